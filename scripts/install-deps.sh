@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Tavimo need; quick when
+# they are all there already.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-webengine-dev qtkeychain-qt6-dev
+  libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-wqy-microhei fontconfig
+  xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
+  dbus dbus-x11 gnome-keyring
+  appstream desktop-file-utils dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The window names its font 宋体 (and SimSun); map both to the installed CJK font.
+fontconf="${XDG_CONFIG_HOME:-$HOME/.config}/fontconfig/conf.d/60-tavimo-songti.conf"
+if [ ! -f "$fontconf" ]; then
+  mkdir -p "$(dirname "$fontconf")"
+  cp "$(dirname "$0")/../assets/60-tavimo-songti.conf" "$fontconf"
+  fc-cache -f >/dev/null 2>&1 || true
+fi

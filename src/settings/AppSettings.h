@@ -1,0 +1,49 @@
+#pragma once
+// The program's settings: config.ini (section "相关设置": account, message text, start
+// position; section "站点": the site's hosts), version.ini, and the password in the keyring.
+#include <filesystem>
+#include <string>
+
+#include "settings/PasswordStore.h"
+#include "settings/ProfileFile.h"
+#include "settings/SiteProfile.h"
+
+namespace tavimo {
+
+class AppSettings {
+public:
+    // config.ini lies in `configDir`, version.ini in `programDir`.
+    AppSettings(std::filesystem::path configDir, std::filesystem::path programDir, PasswordStore& passwords);
+
+    // The program directory when it is writable (the portable layout), else
+    // $XDG_CONFIG_HOME/Tavimo (default ~/.config/Tavimo), created as needed.
+    static std::filesystem::path chooseConfigDir(const std::filesystem::path& programDir);
+
+    bool configExists() const;
+
+    struct Saved {
+        std::string account, password, startPosition, message;  // GBK bytes
+    };
+    // The four remembered values as stored; the password comes from the keyring for the
+    // saved account, or from an older file's "密码" key while it still holds one.
+    Saved load() const;
+
+    std::string localVersion() const;  // version.ini, "相关设置" / "version"
+    SiteProfile siteProfile() const;   // section "站点"; missing or malformed keys take the defaults
+
+    void saveAccount(const std::string& account);
+    // Into the keyring; on success an older file's "密码" key is removed. False when no
+    // keyring can hold it: then nothing is written anywhere.
+    bool savePassword(const std::string& account, const std::string& password);
+    void saveMessage(const std::string& message);
+    void saveStartPosition(const std::string& decimal);
+
+    const ProfileFile& configFile() const { return m_config; }
+
+private:
+    ProfileFile m_config;
+    ProfileFile m_version;
+    PasswordStore& m_passwords;
+};
+
+}  // namespace tavimo

@@ -1,0 +1,22 @@
+#pragma once
+// GBK is the site's code page and the program's byte text. Conversion happens only at the
+// window's edge (what a person sees and types) and for the program's own literals.
+#include <string>
+#include <string_view>
+
+namespace tavimo {
+
+// Bytes in GBK (decoded with GB18030, its superset) as UTF-8; a byte that does not
+// decode becomes U+FFFD and decoding goes on with the next byte.
+std::string gbkToUtf8(std::string_view gbk);
+
+// UTF-8 as GB18030 bytes: every character a person can type has an encoding.
+std::string utf8ToGbk(std::string_view utf8);
+
+// "登录成功"_gbk: the program's own texts and markers are written in UTF-8 source and
+// used as the GBK bytes the site and the settings file hold.
+inline std::string operator""_gbk(const char* utf8, std::size_t length) {
+    return utf8ToGbk(std::string_view(utf8, length));
+}
+
+}  // namespace tavimo

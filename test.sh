@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test (unit, demo site, GUI and integration, end to end).
+# Pass a CTest filter to run fewer, e.g. ./test.sh -R ByteText
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+scripts/build.sh
+
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --disable-background-networking --disable-component-update"
+run_tests() { ctest --test-dir build --output-on-failure --timeout 600 "$@"; }
+if [ -n "${DISPLAY:-}" ]; then
+  run_tests "$@"
+else
+  # GUI tests need a display: give them a virtual one, and a session bus for the keyring.
+  export -f run_tests
+  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c 'run_tests "$@"' _ "$@"
+fi
