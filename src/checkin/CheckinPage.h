@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "friends/FriendEntry.h"
+
+namespace tavimo {
+
+// The text that opens a listed user's avatar picture on the check-in page: "src='http://" and
+// the first four bytes of the avatar host's name ("localhost:18086" -> "src='http://loca",
+// 16 bytes). A host name shorter than four bytes is taken whole ("abc:1" -> "src='http://abc");
+// the port never counts, and a bracketed IPv6 address keeps its bracket ("[::1]:80" -> "[::1").
+std::string avatarMarker(std::string_view avatarAuthority);
+
+// The users listed on the check-in task page, one entry per avatar marker in page order (the
+// same user twice gives two entries). Each entry's id is the number after the last "id=" before
+// the last "<dd><a href=" before the marker, with the byte right before "<dd><a href=" left
+// out; its text is that id in decimal. A marker that begins within the first 16 bytes is not
+// seen, and each later search skips the previous marker and the byte after it. A marker with
+// no "<dd><a href=", or no "id=" before that, adds no entry.
+std::vector<FriendEntry> cutCheckinEntries(std::string_view page, std::string_view avatarMarker);
+
+}  // namespace tavimo
