@@ -1,0 +1,79 @@
+#include "access/Login.h"
+
+#include "access/Recipes.h"
+#include "friends/Harvest.h"
+#include "text/ByteText.h"
+#include "text/Gbk.h"
+
+namespace tavimo {
+
+namespace {
+
+void rememberLogin(Context& c, const Text& account, const Text& password) {
+    c.settings.saveAccount(account);
+    if (!c.settings.savePassword(account, password) && !c.toldNoKeyring) {
+        c.toldNoKeyring = true;
+        c.window.messageBox("未找到系统密钥环，密码不会被记住，下次启动请重新输入。"_gbk);
+    }
+}
+
+void login(Context& c) {
+    Window& w = c.window;
+    ProgramState& s = c.state;
+    w.setCaption(Unit::按钮_登陆, "注销"_gbk);
+    w.setDisabled(Unit::按钮_随机漫游, false);
+    w.setDisabled(Unit::按钮_停止好友漫游, false);
+    w.setDisabled(Unit::按钮_开始留言, false);
+
+    const Text account = w.editText(Unit::编辑框_帐号);
+    const Text password = w.editText(Unit::编辑框_密码);
+    if (account.empty() || password.empty()) {
+        w.messageBox("用户名或密码不得为空"_gbk);
+        return;
+    }
+
+    w.setStatus("开始登录.........."_gbk);
+    w.repaintStatus();
+    if (!s.request) s.request = c.requests.create();
+    if (!s.request) {
+        w.messageBox("创建对象失败"_gbk);
+        return;
+    }
+
+    sendRecipe(s, loginRecipe(c.site, account, password));
+    // No reply at all is no login: saying "success" here would send the user on with nothing.
+    if (!s.request->answered()) {
+        w.setStatus("登录失败,网络无响应！"_gbk);
+        return;
+    }
+    if (text::find(s.responseText, "登录名或密码错误！"_gbk) != -1) {
+        w.setStatus("用户名或密码错误！"_gbk);
+        return;
+    }
+    w.setStatus("登录成功,开始获取好友列表！"_gbk);
+    rememberLogin(c, account, password);
+    harvestFriends(c);
+}
+
+void logout(Context& c) {
+    Window& w = c.window;
+    w.setCaption(Unit::按钮_登陆, "登陆"_gbk);
+    w.navigate(c.site.url(Role::SignOut, "/quit.aspx"));
+    w.setWindowWidth(666);
+    w.setWindowHeight(353);
+    w.messageBox("你已退出登陆！窗口即将关闭"_gbk);
+    w.closeWindow();
+}
+
+}  // namespace
+
+void loginOrLogout(Context& context) {
+    const Text caption = context.window.caption(Unit::按钮_登陆);
+    if (caption == "登陆"_gbk) {
+        login(context);
+    } else if (caption == "注销"_gbk) {
+        logout(context);
+    }
+}
+
+}  // namespace tavimo

@@ -1,0 +1,33 @@
+#pragma once
+// Every request the program sends to the site, and the one way each is sent.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/SiteProfile.h"
+#include "shell/ProgramState.h"
+
+namespace tavimo {
+
+struct Recipe {
+    std::string method;
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;  // in the order they are set
+    std::string body;
+};
+
+Recipe loginRecipe(const SiteProfile& site, const std::string& account,
+                   const std::string& password);
+Recipe friendPageRecipe(const SiteProfile& site, int page);
+Recipe messagePostRecipe(const SiteProfile& site, std::int32_t ownerId, const std::string& message);
+Recipe checkinPageRecipe(const SiteProfile& site);
+
+// A user's blog in the page view: "/" + the id on the blog host.
+std::string blogUrl(const SiteProfile& site, std::int32_t userId);
+
+// Sends the recipe through state.request and leaves the reply's text in state.responseText.
+// Without a request object, or after a failed transfer, the reply reads as the empty text.
+void sendRecipe(ProgramState& state, const Recipe& recipe);
+
+}  // namespace tavimo

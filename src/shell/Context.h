@@ -1,0 +1,26 @@
+#pragma once
+// Everything a workflow works with: the program state and the world around it.
+#include "access/RequestObject.h"
+#include "settings/AppSettings.h"
+#include "settings/SiteProfile.h"
+#include "shell/Desktop.h"
+#include "shell/ProgramState.h"
+#include "shell/Window.h"
+
+namespace tavimo {
+
+struct Context {
+    Window& window;
+    Desktop& desktop;
+    RequestFactory& requests;
+    AppSettings& settings;
+    SiteProfile site;
+    ProgramState state{};
+    // Set while the harvest, the friend roaming or the check-in roaming runs: they share
+    // the list, loopCounter and the request object, so only one of them may run at a time.
+    bool workflowRunning = false;
+    // The user is told once per run that the password cannot be remembered.
+    bool toldNoKeyring = false;
+};
+
+}  // namespace tavimo

@@ -1,0 +1,55 @@
+#include "shell/Program.h"
+
+#include <utility>
+
+#include "access/Login.h"
+#include "checkin/CheckinRoaming.h"
+#include "roaming/FriendRoaming.h"
+#include "shell/SmallHandlers.h"
+#include "shell/WindowCreated.h"
+#include "text/Gbk.h"
+
+namespace tavimo {
+
+Program::Program(Window& window, Desktop& desktop, RequestFactory& requests, AppSettings& settings,
+                 SiteProfile site)
+    : m_context{window, desktop, requests, settings, std::move(site)} {}
+
+void Program::windowCreated() { runWindowCreated(m_context); }
+
+bool Program::refuseWhileBusy() {
+    if (!m_context.workflowRunning) return false;
+    m_context.window.messageBox("已有任务正在运行，请等它完成或先停止。"_gbk);
+    return true;
+}
+
+void Program::clicked(Unit unit) {
+    switch (unit) {
+        case Unit::按钮_登陆:
+            loginOrLogout(m_context);
+            break;
+        case Unit::按钮_开始留言:
+            if (!refuseWhileBusy()) roamAndMessageFriends(m_context);
+            break;
+        case Unit::按钮_随机漫游:
+            if (!refuseWhileBusy()) roamCheckinUsers(m_context);
+            break;
+        case Unit::按钮_查看网页:
+            togglePageView(m_context);
+            break;
+        case Unit::按钮_停止好友漫游:
+            stopRoaming(m_context);
+            break;
+        case Unit::按钮_停止留言:
+            stopMessaging(m_context);
+            break;
+        default:
+            break;
+    }
+}
+
+void Program::leftButtonDown(Unit unit) { openLink(m_context, unit); }
+
+void Program::exit() { exitRoutine(m_context.state); }
+
+}  // namespace tavimo

@@ -1,0 +1,34 @@
+#include "shell/WindowCreated.h"
+
+#include "settings/UpdateCheck.h"
+#include "text/ByteText.h"
+
+namespace tavimo {
+
+namespace {
+
+// A start position of 500 or more has run past any friend list: start over.
+void resetLargeStartPosition(Window& w) {
+    if (text::atLeast(text::readNumber(w.editText(Unit::编辑框_好友开始数)), 500)) {
+        w.setEditText(Unit::编辑框_好友开始数, "0");
+    }
+}
+
+}  // namespace
+
+void runWindowCreated(Context& c) {
+    Window& w = c.window;
+    w.navigate(c.site.url(Role::Maker, "/soft"));
+    if (c.settings.configExists()) {
+        const AppSettings::Saved saved = c.settings.load();
+        w.setEditText(Unit::编辑框_帐号, saved.account);
+        w.setEditText(Unit::编辑框_密码, saved.password);
+        w.setEditText(Unit::编辑框_好友开始数, saved.startPosition);
+        w.setEditText(Unit::编辑框_留言内容, saved.message);
+        resetLargeStartPosition(w);
+    }
+    w.setEditText(Unit::编辑框_版本号, c.settings.localVersion());
+    checkForUpdate(c);
+}
+
+}  // namespace tavimo

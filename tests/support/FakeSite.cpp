@@ -1,0 +1,71 @@
+#include "support/FakeSite.h"
+
+namespace tavimo::test {
+
+namespace {
+
+class FakeRequestObject : public RequestObject {
+public:
+    explicit FakeRequestObject(FakeRequests& site) : m_site(site) {}
+
+    void open(std::string_view method, std::string_view url, bool) override {
+        m_pending = SentRequest{std::string(method), std::string(url), {}, {}, 0};
+        m_body.clear();
+        m_answered = false;
+    }
+    void setRequestHeader(std::string_view name, std::string_view value) override {
+        m_pending.headerCalls.emplace_back(std::string(name), std::string(value));
+    }
+    void send(std::string_view body) override {
+        m_pending.body = std::string(body);
+        m_pending.atMs = m_site.clock();
+        m_site.sent.push_back(m_pending);
+        const auto reply = m_site.respond(m_pending);
+        m_answered = reply.has_value();
+        m_body = reply.value_or(std::string());
+    }
+    std::string responseBody() override { return m_body; }
+    bool answered() const override { return m_answered; }
+
+private:
+    FakeRequests& m_site;
+    SentRequest m_pending;
+    std::string m_body;
+    bool m_answered = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RequestObject> FakeRequests::create() {
+    if (failCreation) return nullptr;
+    ++created;
+    return std::make_unique<FakeRequestObject>(*this);
+}
+
+std::vector<SentRequest> FakeRequests::sentTo(const std::string& part) const {
+    std::vector<SentRequest> out;
+    for (const auto& r : sent) {
+        if (r.url.find(part) != std::string::npos) out.push_back(r);
+    }
+    return out;
+}
+
+std::optional<std::string> FakeDesktop::download(const std::string& url) {
+    downloads.push_back(url);
+    const auto it = files.find(url);
+    return it == files.end() ? std::nullopt : it->second;
+}
+
+bool MemoryPasswordStore::save(const std::string& account, const std::string& password) {
+    if (!available) return false;
+    passwords[account] = password;
+    return true;
+}
+
+std::optional<std::string> MemoryPasswordStore::load(const std::string& account) {
+    if (!available) return std::nullopt;
+    const auto it = passwords.find(account);
+    return it == passwords.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+}  // namespace tavimo::test
