@@ -29,7 +29,14 @@ struct SiteProfile {
 std::string_view siteKey(Role role);
 
 // Whether a value is a plain authority: host[:port] with no scheme, path, blank or other
-// stray character. A malformed value falls back to the default.
+// stray character. The host is a name of letters, digits, "-" and ".", an IPv4 address or a
+// bracketed IPv6 address; the port 1..65535. A malformed value falls back to the default.
 bool isValidAuthority(std::string_view value);
+
+// The same for one role's value: the avatar host also needs at least four letters of host.
+bool isValidAuthority(Role role, std::string_view value);
+
+// The host part of an authority ("[::1]" of "[::1]:80", "localhost" of "localhost:80").
+std::string_view hostOf(std::string_view authority);
 
 }  // namespace tavimo

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "settings/ProfileFile.h"
+#include "text/Gbk.h"
+
+namespace tavimo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tavimo-profile-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+
+    fs::path file() const { return dir / "config.ini"; }
+
+    static void put(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string get(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    // Everything in the folder besides the files a case made itself: a temp file left behind.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+struct ReadCase {
+    const char* name;
+    std::optional<std::string> content;  // nothing: no file at all
+    std::string section, key, expected;
+};
+
+TEST_F(ProfileFileTest, ReadsLikeTheWindowsProfileFunctions) {
+    const std::string gbkSection = "相关设置"_gbk, gbkKey = "帐号"_gbk,
+                      gbkValue = "张三 & 李四"_gbk;
+    const ReadCase cases[] = {
+        {"missing file", std::nullopt, "s", "k", ""},
+        {"empty file", "", "s", "k", ""},
+        {"missing section", "[t]\r\nk=1\r\n", "s", "k", ""},
+        {"missing key", "[s]\r\nj=1\r\n", "s", "k", ""},
+        {"key of another section", "[s]\r\n[t]\r\nk=1\r\n", "s", "k", ""},
+        {"key before any section", "k=1\r\n[s]\r\n", "s", "k", ""},
+        {"CRLF", "[s]\r\nk=1\r\nm=2\r\n", "s", "m", "2"},
+        {"LF", "[s]\nk=1\nm=2\n", "s", "m", "2"},
+        {"last line without line end", "[s]\nk=last", "s", "k", "last"},
+        {"section and key ignore ASCII case", "[SeTtInGs]\nUser=me\n", "settings", "USER", "me"},
+        {"blanks around names and =", "  [ s ]  \n\t k \t=\t v w \t\n", "s", "k", "v w"},
+        {"first section wins", "[s]\nj=1\n[s]\nk=2\n", "s", "k", ""},
+        {"first key wins", "[s]\nk=1\nk=2\n", "s", "k", "1"},
+        {"comment lines hold no key", "[s]\n;k=1\n#k=2\nk=3\n", "s", "k", "3"},
+        {"empty value", "[s]\nk=\n", "s", "k", ""},
+        {"value keeps its own =", "[s]\nk=a=b\n", "s", "k", "a=b"},
+        {"older value in quotes", "[s]\nk=\"hello\"\n", "s", "k", "hello"},
+        {"quotes keep inner blanks", "[s]\nk=  \" a b \"  \n", "s", "k", " a b "},
+        {"unknown escape keeps its backslash", "[s]\nk=\"C:\\temp\\x\"\n", "s", "k", "C:\\temp\\x"},
+        {"lone quote is plain", "[s]\nk=\"\n", "s", "k", "\""},
+        {"GBK names and value", "[" + gbkSection + "]\r\n" + gbkKey + "=" + gbkValue + "\r\n",
+         gbkSection, gbkKey, gbkValue},
+        // B0 41 and B0 61 are two GBK characters whose second bytes are "A" and "a".
+        {"GBK bytes compare exactly", "[s]\n\xB0\x41=upper\n", "s", "\xB0\x61", ""},
+        {"GBK key with a letter byte", "[s]\n\xB0\x41=upper\n", "s", "\xB0\x41", "upper"},
+        // B0 5D: a GBK character whose second byte is "]".
+        {"GBK section with a bracket byte", "[\xB0\x5D]\nk=1\n", "\xB0\x5D", "k", "1"},
+        {"bracket byte after the section's end", "[s] \xB0\x5D\nk=1\n", "s", "k", "1"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file());
+        if (c.content) put(file(), *c.content);
+        EXPECT_EQ(ProfileFile(file()).read(c.section, c.key), c.expected) << c.name;
+    }
+}
+
+struct WriteCase {
+    const char* name;
+    std::optional<std::string> before;
+    std::string section, key, value, after;
+};
+
+TEST_F(ProfileFileTest, WriteChangesOnlyTheOneValue) {
+    const std::string gbkSection = "相关设置"_gbk, gbkKey = "留言内容"_gbk, gbkValue = "你好"_gbk;
+    const WriteCase cases[] = {
+        {"new file uses CRLF", std::nullopt, "s", "k", "v", "[s]\r\nk=v\r\n"},
+        {"empty file", "", "s", "k", "v", "[s]\r\nk=v\r\n"},
+        {"replace keeps comments, blanks, order (LF)",
+         "; top\n[a]\nx=1\n\n[s]\n# note\nj=1\nk=old\nm=3\n\n[b]\ny=2\n", "s", "k", "new",
+         "; top\n[a]\nx=1\n\n[s]\n# note\nj=1\nk=new\nm=3\n\n[b]\ny=2\n"},
+        {"replace keeps CRLF", "[s]\r\nk=old\r\nm=3\r\n", "s", "k", "new",
+         "[s]\r\nk=new\r\nm=3\r\n"},
+        {"replace keeps the key's spelling and spacing", "[S]\n  K = old\n", "s", "k", "new",
+         "[S]\n  K = new\n"},
+        {"new key after the section's last non-blank line", "[s]\nj=1\n\n\n[t]\nx=1\n", "s", "k",
+         "v", "[s]\nj=1\nk=v\n\n\n[t]\nx=1\n"},
+        {"new key into a last line without line end", "[s]\r\nj=1", "s", "k", "v",
+         "[s]\r\nj=1\r\nk=v\r\n"},
+        {"new section at the end", "[a]\nx=1\n", "s", "k", "v", "[a]\nx=1\n[s]\nk=v\n"},
+        {"new section after a last line without line end", "[a]\nx=1", "s", "k", "v",
+         "[a]\nx=1\n[s]\nk=v\n"},
+        {"only the first section of a name", "[s]\nk=1\n[s]\nk=2\n", "s", "k", "3",
+         "[s]\nk=3\n[s]\nk=2\n"},
+        {"empty value", "[s]\nk=old\n", "s", "k", "", "[s]\nk=\n"},
+        {"GBK names and value", "[" + gbkSection + "]\r\n" + gbkKey + "=旧"_gbk + "\r\n",
+         gbkSection, gbkKey, gbkValue,
+         "[" + gbkSection + "]\r\n" + gbkKey + "=" + gbkValue + "\r\n"},
+        {"multi-line value goes quoted on one line", std::nullopt, "s", "k", "a\r\nb \\ \"c\" ",
+         "[s]\r\nk=\"a\\r\\nb \\\\ \\\"c\\\" \"\r\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file());
+        if (c.before) put(file(), *c.before);
+        EXPECT_TRUE(ProfileFile(file()).write(c.section, c.key, c.value)) << c.name;
+        EXPECT_EQ(get(file()), c.after) << c.name;
+        EXPECT_EQ(entries(), std::vector<std::string>{"config.ini"}) << c.name;
+    }
+}
+
+TEST_F(ProfileFileTest, EveryValueReadsBackAsWritten) {
+    const std::string values[] = {
+        "",
+        "plain",
+        "C:\\plain\\path",
+        "\"starts with a quote",
+        "ends with a quote\"",
+        "  blanks at both ends \t",
+        "第一行\r\n第二行 \\ \"引号\"  "_gbk,
+        "only LF\nand a lone CR\r",
+        "\\",
+        "\"\"",
+        "\xB0\x5C\xB0\x22-like GBK with backslash trail",  // B0 5C: second byte is "\"
+    };
+    ProfileFile profile(file());
+    for (const auto& value : values) {
+        ASSERT_TRUE(profile.write("s", "k", value));
+        ASSERT_TRUE(profile.write("s", "after", "x"));
+        EXPECT_EQ(profile.read("s", "k"), value);
+        EXPECT_EQ(profile.read("s", "after"), "x") << "a value must stay on its own line";
+    }
+}
+
+TEST_F(ProfileFileTest, RemoveDropsTheKeyLineAndKeepsTheRest) {
+    put(file(), "[s]\r\nk=secret\r\n; c\r\nm=1\r\n[t]\r\nk=other\r\n[S]\r\nK=again\r\n");
+    EXPECT_TRUE(ProfileFile(file()).remove("s", "k"));
+    EXPECT_EQ(get(file()), "[s]\r\n; c\r\nm=1\r\n[t]\r\nk=other\r\n[S]\r\n");
+
+    const std::string untouched = get(file());
+    EXPECT_TRUE(ProfileFile(file()).remove("s", "absent"));
+    EXPECT_EQ(get(file()), untouched);
+
+    EXPECT_TRUE(ProfileFile(dir / "none.ini").remove("s", "k"));
+    EXPECT_FALSE(fs::exists(dir / "none.ini")) << "removing from no file creates none";
+}
+
+TEST_F(ProfileFileTest, NewFileIsOwnerOnlyAndAnExistingFileKeepsItsMode) {
+    ASSERT_TRUE(ProfileFile(file()).write("s", "k", "v"));
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(ProfileFile(file()).write("s", "k", "w"));
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A write that cannot finish leaves the old file as it was and no temp file behind.
+TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAlone) {
+    const std::string old = "[s]\r\nk=old\r\n";
+    struct FailureCase {
+        const char* name;
+        std::function<fs::path()> arrange;  // the profile path; skipped when it gives nothing
+    };
+    const FailureCase cases[] = {
+        {"folder without write access",
+         [&]() -> fs::path {
+             put(file(), old);
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+             // Root writes anyway: this case then proves nothing and the others stand in.
+             if (::access(dir.c_str(), W_OK) == 0) return {};
+             return file();
+         }},
+        {"full disk (file size limit)",
+         [&]() -> fs::path {
+             put(file(), old);
+             return file();
+         }},
+        {"config.ini is a folder",
+         [&]() -> fs::path {
+             fs::create_directory(file());
+             put(file() / "inside", old);
+             return file();
+         }},
+        {"config.ini cannot be read (a link to itself)",
+         [&]() -> fs::path {
+             fs::create_symlink("config.ini", file());
+             return file();
+         }},
+        {"parent is a regular file",
+         [&]() -> fs::path {
+             put(dir / "plain", old);
+             return dir / "plain" / "config.ini";
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path path = c.arrange();
+        if (path.empty()) continue;
+        const auto before = entries();
+
+        bool written;
+        if (std::string_view(c.name).starts_with("full disk")) {
+            // Files may not grow past 16 bytes: the write of the new text runs out of room.
+            rlimit saved{};
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = 16;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            written = ProfileFile(path).write("s", "k", "a value longer than the limit");
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        } else {
+            written = ProfileFile(path).write("s", "k", "new");
+        }
+
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_EQ(entries(), before) << c.name;
+        std::error_code error;
+        if (fs::is_regular_file(file(), error)) {
+            EXPECT_EQ(get(file()), old) << c.name;
+        }
+        if (fs::is_directory(file(), error)) {
+            EXPECT_EQ(get(file() / "inside"), old) << c.name;
+        }
+        if (fs::is_symlink(file(), error)) {
+            EXPECT_EQ(fs::read_symlink(file()), "config.ini");
+        }
+        if (fs::is_regular_file(dir / "plain")) {
+            EXPECT_EQ(get(dir / "plain"), old) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavimo
