@@ -35,7 +35,8 @@ std::string_view clippedView(std::string_view s, int start, int length) {
 namespace {
 
 // Every byte readNumber can take as part of a number (blanks, sign, digits, point, exponent).
-// It stops at the first byte outside this set, having looked at that byte and none after it.
+// Any other byte stops it just as the end of the text would, so the number at a start depends
+// only on the run of such bytes there.
 bool mayBelongToNumber(char c) {
     return (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '+' || c == '-' || c == '.' ||
            c == 'e' || c == 'E';
@@ -51,10 +52,10 @@ std::int32_t IdNumberReader::read(int start, int length) {
         std::size_t end = from;
         while (end < m_page.size() && mayBelongToNumber(m_page[end])) ++end;
         m_from = from;
-        m_reach = std::min(end + 1, m_page.size()) - from;
-        m_value = text::truncateToInt(text::readNumber(m_page.substr(from, m_reach)));
+        m_runLength = end - from;
+        m_value = text::truncateToInt(text::readNumber(m_page.substr(from, m_runLength)));
     }
-    if (idText.size() >= m_reach) return m_value;
+    if (idText.size() >= m_runLength) return m_value;
     return text::truncateToInt(text::readNumber(idText));
 }
 

@@ -31,7 +31,7 @@ std::string_view clippedView(std::string_view s, int start, int length);
 // The id of an entry: the number at the start of page bytes (start, length) as
 // text::substring cuts them, read by text::readNumber and truncated to an integer.
 // Many entries can share one "id=" (and so one start); the number there is read once and
-// reused while the id text reaches past every byte the reading could look at.
+// reused while the id text holds the whole run of bytes the number could be made of.
 class IdNumberReader {
 public:
     explicit IdNumberReader(std::string_view page) : m_page(page) {}
@@ -40,7 +40,7 @@ public:
 private:
     std::string_view m_page;
     std::size_t m_from = std::string_view::npos;  // 0-based start of the remembered number
-    std::size_t m_reach = 0;  // readNumber looks at none of the bytes from m_from + m_reach on
+    std::size_t m_runLength = 0;                  // length of the run of number bytes at m_from
     std::int32_t m_value = 0;
 };
 
