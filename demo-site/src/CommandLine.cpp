@@ -1,0 +1,123 @@
+#include "demo-site/CommandLine.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+
+namespace tavimo::demo {
+
+namespace {
+
+struct PortFlag {
+    std::string_view flag;
+    int Ports::*port;
+};
+
+constexpr std::array<PortFlag, 8> kPortFlags{{
+    {"--port-status", &Ports::status},
+    {"--port-signin", &Ports::signIn},
+    {"--port-space", &Ports::space},
+    {"--port-blog", &Ports::blog},
+    {"--port-community", &Ports::community},
+    {"--port-signout", &Ports::signOut},
+    {"--port-avatar", &Ports::avatar},
+    {"--port-maker", &Ports::maker},
+}};
+
+std::optional<int> number(std::string_view text, int max) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < 0 || value > max)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::span<const std::string_view> args) {
+    CommandLine result;
+    auto& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            result.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            result.error = "missing value for " + std::string(flag);
+            return result;
+        }
+        const std::string_view value = args[++i];
+        bool known = true;
+        if (flag == "--account") {
+            o.account = value;
+        } else if (flag == "--password") {
+            o.password = value;
+        } else if (flag == "--version-text") {
+            o.versionText = value;
+        } else if (flag == "--daily-limit") {
+            const auto limit = number(value, 1'000'000);
+            if (!limit) {
+                result.error =
+                    "--daily-limit needs a whole number of 0 or more, not " + std::string(value);
+                return result;
+            }
+            o.dailyLimit = *limit;
+        } else {
+            known = false;
+            for (const auto& p : kPortFlags) {
+                if (p.flag != flag) continue;
+                const auto port = number(value, 65535);
+                if (!port) {
+                    result.error = std::string(flag) + " needs a port from 0 to 65535, not " +
+                                   std::string(value);
+                    return result;
+                }
+                o.ports.*p.port = *port;
+                known = true;
+            }
+        }
+        if (!known) {
+            result.error = "unknown flag " + std::string(flag);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string usageText() {
+    return "Usage: tavimo-demo-site [flags]\n"
+           "Serves the blog site's pages on 127.0.0.1 for Tavimo until SIGINT or SIGTERM.\n\n"
+           "  --port-status N      status JSON (default 18080)\n"
+           "  --port-signin N      sign-in host (default 18081)\n"
+           "  --port-space N       personal-space host (default 18082)\n"
+           "  --port-blog N        blog host (default 18083)\n"
+           "  --port-community N   community host (default 18084)\n"
+           "  --port-signout N     sign-out host (default 18085)\n"
+           "  --port-avatar N      avatar images, addressed as localhost (default 18086)\n"
+           "  --port-maker N       maker's site and update file (default 18087)\n"
+           "                       a port of 0 picks a free one\n"
+           "  --account NAME       the account's name (default demo)\n"
+           "  --password PW        its password (default demo123)\n"
+           "  --version-text T     the update file's text (default 1.292)\n"
+           "  --daily-limit N      accepted messages per account per day (default 100)\n"
+           "  --help               this text\n";
+}
+
+std::string servingText(const Ports& ports, const Authorities& hosts) {
+    const auto line = [](std::string_view role, const std::string& url) {
+        std::string padded(role);
+        padded.resize(12, ' ');
+        return padded + url + "\n";
+    };
+    return line("status", "http://127.0.0.1:" + std::to_string(ports.status) + "/status") +
+           line("sign-in", "http://" + hosts.signIn + "/login.aspx") +
+           line("space", "http://" + hosts.space + "/") +
+           line("blog", "http://" + hosts.blog + "/") +
+           line("community", "http://" + hosts.community + "/") +
+           line("sign-out", "http://" + hosts.signOut + "/quit.aspx") +
+           line("avatar", "http://" + hosts.avatar + "/avatar/") +
+           line("maker", "http://" + hosts.maker + "/");
+}
+
+}  // namespace tavimo::demo
