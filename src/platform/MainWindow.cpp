@@ -1,0 +1,195 @@
+#include "platform/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWebEngineView>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/ClickLabel.h"
+#include "platform/HyperlinkBox.h"
+#include "platform/PictureBox.h"
+#include "platform/QtText.h"
+#include "platform/UnitBuilder.h"
+#include "platform/UnitTable.h"
+
+namespace tavimo {
+
+namespace {
+constexpr int kLastUnit = static_cast<int>(Unit::图片框8);
+}
+
+MainWindow::MainWindow(QWebEngineProfile* profile, QWidget* parent) : QWidget(parent) {
+    // main owns the window and reads nothing from it after the close, but it must outlive
+    // the workflows that unwind from a delay.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildUnits(profile);
+    connectEvents();
+    applyMaker();
+    m_status->setText(initialStatus());
+    move(100, 20);
+    applyOuterSize();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildUnits(QWebEngineProfile* profile) {
+    std::map<std::string, QWidget*> byName;
+    QWidget* previousInFocus = nullptr;
+    for (const UnitSpec& spec : unitTable()) {
+        QWidget* parent = spec.parent ? byName.at(spec.parent) : this;
+        QWidget* widget = buildUnit(spec, parent, profile);
+        byName[spec.name] = widget;
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previousInFocus) setTabOrder(previousInFocus, widget);
+            previousInFocus = widget;
+        }
+    }
+    for (int i = 0; i <= kLastUnit; ++i) {
+        const auto u = static_cast<Unit>(i);
+        m_units[u] = byName.at(std::string(unitName(u)));
+    }
+    m_pageView = qobject_cast<QWebEngineView*>(byName.at("超文本浏览框1"));
+    m_status = qobject_cast<QLabel*>(unit(Unit::标签_显示状态));
+    m_donate = qobject_cast<HyperlinkBox*>(byName.at("超级链接框1"));
+
+    // Not one of the form's units: a slim bar in the free band between the lists and the
+    // status line, shown only while a workflow runs.
+    m_progress = new QProgressBar(byName.at("分组框1"));
+    m_progress->setObjectName(QStringLiteral("progressBar"));
+    m_progress->setGeometry(kProgressX, kProgressY, kProgressWidth, kProgressHeight);
+    m_progress->setFocusPolicy(Qt::NoFocus);
+    m_progress->setTextVisible(true);
+    m_progress->setAlignment(Qt::AlignCenter);
+    QFont small = m_progress->font();
+    small.setPixelSize(11);
+    m_progress->setFont(small);
+    m_progress->setHidden(true);
+}
+
+void MainWindow::connectEvents() {
+    for (const auto& [u, widget] : m_units) {
+        const Unit which = u;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button && widget->inherits("QPushButton")) {
+            connect(button, &QAbstractButton::clicked, this, [this, which] {
+                if (m_handlers.clicked) run([&] { m_handlers.clicked(which); });
+            });
+        }
+        const auto pressed = [this, which] {
+            if (m_handlers.leftButtonDown) run([&] { m_handlers.leftButtonDown(which); });
+        };
+        if (auto* picture = qobject_cast<PictureBox*>(widget)) {
+            connect(picture, &PictureBox::leftPressed, this, pressed);
+        } else if (auto* label = qobject_cast<ClickLabel*>(widget)) {
+            connect(label, &ClickLabel::leftPressed, this, pressed);
+        }
+    }
+    connect(m_donate, &HyperlinkBox::activated, this, [this](const QString& target) {
+        if (m_handlers.openUrl) run([&] { m_handlers.openUrl(target.toStdString()); });
+    });
+}
+
+void MainWindow::setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
+
+void MainWindow::run(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const WindowClosed&) {
+    }
+}
+
+QString MainWindow::initialStatus() const {
+    return QString(14, QLatin1Char(' ')) + QStringLiteral("Brenhold") +
+           QString::fromStdString("http://" + m_maker + "/soft");
+}
+
+void MainWindow::setMakerAuthority(std::string authority) {
+    const bool statusUntouched = m_status->text() == initialStatus();
+    m_maker = std::move(authority);
+    applyMaker();
+    if (statusUntouched) m_status->setText(initialStatus());
+}
+
+void MainWindow::applyMaker() {
+    setWindowTitle(QStringLiteral("Tavimo1.292---Brenhold ") + QString::fromStdString(m_maker) +
+                   QStringLiteral("/soft") + QString::fromUtf8("  QQ：10000"));
+    m_donate->setTarget(QString::fromStdString("http://" + m_maker + "/donate.html"));
+}
+
+QWidget* MainWindow::unit(Unit u) const { return m_units.at(u); }
+
+void MainWindow::throwIfClosed() const {
+    if (m_closed) throw WindowClosed{};
+}
+
+// The form's sizes are outer sizes; the frame is known only once the window is shown (no
+// window manager: no frame).
+void MainWindow::applyOuterSize() {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    resize((m_outerSize - frame).expandedTo(QSize(1, 1)));
+}
+
+void MainWindow::setWindowWidth(int width) {
+    throwIfClosed();
+    m_outerSize.setWidth(width);
+    applyOuterSize();
+}
+
+void MainWindow::setWindowHeight(int height) {
+    throwIfClosed();
+    m_outerSize.setHeight(height);
+    applyOuterSize();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_createdQueued) return;
+    m_createdQueued = true;
+    // The created event runs once the window is on screen, from the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_closed) return;
+            applyOuterSize();
+            if (m_handlers.created) run(m_handlers.created);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::delay(int ms) {
+    throwIfClosed();
+    const double scaled = std::round(std::max(ms, 0) * m_timeScale);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(static_cast<int>(std::clamp(scaled, 0.0, static_cast<double>(INT_MAX))));
+    m_delayLoops.push_back(&loop);
+    loop.exec();
+    std::erase(m_delayLoops, &loop);
+    throwIfClosed();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    m_closed = true;
+    // Every waiting workflow wakes at once and unwinds with WindowClosed.
+    for (QEventLoop* loop : m_delayLoops) loop->quit();
+    for (const QPointer<QMessageBox>& box : m_openBoxes)
+        if (box) box->reject();
+    event->accept();
+}
+
+void MainWindow::closeWindow() {
+    throwIfClosed();
+    close();
+}
+
+}  // namespace tavimo
