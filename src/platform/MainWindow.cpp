@@ -136,16 +136,21 @@ void MainWindow::applyOuterSize() {
     resize((m_outerSize - frame).expandedTo(QSize(1, 1)));
 }
 
+// The other side keeps the size the window has now, also when the user dragged it.
 void MainWindow::setWindowWidth(int width) {
     throwIfClosed();
-    m_outerSize.setWidth(width);
+    m_outerSize = QSize(width, currentOuterSize().height());
     applyOuterSize();
 }
 
 void MainWindow::setWindowHeight(int height) {
     throwIfClosed();
-    m_outerSize.setHeight(height);
+    m_outerSize = QSize(currentOuterSize().width(), height);
     applyOuterSize();
+}
+
+QSize MainWindow::currentOuterSize() const {
+    return isVisible() ? frameGeometry().size() : m_outerSize;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -95,6 +95,7 @@ private:
     void applyMaker();
     QString initialStatus() const;
     void applyOuterSize();
+    QSize currentOuterSize() const;
     void throwIfClosed() const;
     QWidget* unit(Unit unit) const;
     // Runs a handler; a workflow that unwinds because the window closed ends quietly here.

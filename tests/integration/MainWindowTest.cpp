@@ -648,14 +648,40 @@ TEST_F(MainWindowTest, ClosingWakesEveryDelayAndEveryOperationThrowsAfterwards) 
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(MainWindowTest, CloseWindowClosesAndCreatedRanOnce) {
+TEST_F(MainWindowTest, CreatedRunsOnceFromTheEventLoopAfterTheFirstShow) {
     window->hide();
     window->show();
     QApplication::processEvents();
     EXPECT_EQ(created, 1);
-    window->closeWindow();
-    EXPECT_TRUE(window->isClosed());
-    EXPECT_FALSE(window->isVisible());
+
+    QWebEngineProfile profile;
+    int secondCreated = 0;
+    {
+        MainWindow second(&profile);
+        MainWindow::Handlers handlers;
+        handlers.created = [&] { ++secondCreated; };
+        second.setHandlers(handlers);
+        EXPECT_FALSE(second.testAttribute(Qt::WA_DeleteOnClose));
+        second.show();
+        EXPECT_EQ(secondCreated, 0);  // not inside show(): queued to the event loop
+        EXPECT_TRUE(waitUntil([&] { return secondCreated == 1; }));
+        second.closeWindow();
+        EXPECT_TRUE(second.isClosed());
+        EXPECT_FALSE(second.isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, ABoxOpenWhenTheWindowClosesGoesAwayAndTheWorkflowUnwinds) {
+    window->setMessageBoxAnswerer(nullptr);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, window.get(), [&] {
+        if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+        closer.stop();
+        window->closeWindow();
+    });
+    closer.start(10);
+    EXPECT_THROW(window->messageBox("正在停止留言，请稍后..........."_gbk), WindowClosed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowTest, ProgressBarShowsTheRunningWorkflowBetweenListsAndStatus) {
