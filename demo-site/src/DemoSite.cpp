@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <thread>
 
 #include "Routes.h"
@@ -15,6 +16,7 @@ namespace tavimo::demo {
 namespace {
 
 constexpr const char* kBindHost = "127.0.0.1";
+constexpr Ports kNoPorts{0, 0, 0, 0, 0, 0, 0, 0};
 
 // httplib closes its socket only when listening stops; a server that was bound but never
 // listened (a later port failed) must give its port back too.
@@ -54,9 +56,10 @@ struct DemoSite::Impl {
     DemoSiteOptions options;
     SiteState state;
     Authorities hosts;
-    Ports bound;
+    Ports bound = kNoPorts;  // all 0 until started
     std::array<std::unique_ptr<httplib::Server>, kRoles.size()> servers;
     std::array<std::thread, kRoles.size()> threads;
+    std::array<std::atomic<bool>, kRoles.size()> ended{};  // a thread's accept loop returned
 };
 
 DemoSite::DemoSite(DemoSiteOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -88,12 +91,20 @@ bool DemoSite::start() {
     }
     // Every socket is bound and listening; the accept loops start now, with the hosts known.
     for (std::size_t i = 0; i < kRoles.size(); ++i) {
-        d.threads[i] = std::thread([server = d.servers[i].get()] { server->listen_after_bind(); });
+        d.ended[i] = false;
+        d.threads[i] = std::thread([server = d.servers[i].get(), &ended = d.ended[i]] {
+            server->listen_after_bind();
+            ended = true;
+        });
     }
-    for (auto& server : d.servers) {
-        while (!server->is_running()) std::this_thread::yield();
+    // An accept loop that ended before it ran means the socket broke: give everything back.
+    bool ok = true;
+    for (std::size_t i = 0; i < kRoles.size(); ++i) {
+        while (!d.servers[i]->is_running() && !d.ended[i]) std::this_thread::yield();
+        ok = ok && !d.ended[i];
     }
-    return true;
+    if (!ok) stop();
+    return ok;
 }
 
 void DemoSite::stop() {
@@ -106,7 +117,7 @@ void DemoSite::stop() {
     }
     for (auto& server : d.servers) server.reset();
     d.hosts = d.options.authorities;
-    d.bound = {};
+    d.bound = kNoPorts;
 }
 
 Ports DemoSite::ports() const { return impl_->bound; }

@@ -1,3 +1,5 @@
+#include <sys/socket.h>
+
 #include <string_view>
 
 #include "Pages.h"
@@ -32,8 +34,16 @@ std::string_view reasonOf(int status) {
 
 void addCommonHandling(httplib::Server& server) {
     server.set_payload_max_length(kMaxBody);
+    // httplib's default adds SO_REUSEPORT, which lets a second site share a taken port
+    // silently; a quick restart needs SO_REUSEADDR only.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // Idle keep-alive connections hold a worker; a short wait lets stop() return quickly.
     server.set_keep_alive_timeout(1);
+    // Requests come over loopback at once; a connection that sends nothing is let go soon.
+    server.set_read_timeout(2);
     using Answer = httplib::Server::HandlerResponse;
     const httplib::Server::HandlerWithResponse errors = [](const httplib::Request&,
                                                            httplib::Response& res) {

@@ -106,7 +106,7 @@ public:
     // Stops every server and joins their threads; safe to call twice.
     void stop();
 
-    Ports ports() const;              // the bound ports once started
+    Ports ports() const;              // the bound ports while started, else all 0
     Authorities authorities() const;  // as the pages use them, once started
     std::string statusJson() const;   // the body of GET /status
     Record status() const;
