@@ -1,0 +1,144 @@
+// The program's main job, as a user does it, against the demo site over real HTTP: login and
+// harvest, a blog visit credited to the account through the shared cookie store, a messaging
+// run that saves its position and resumes, check-in roaming, logout.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "access/Recipes.h"
+#include "integration/support/ProgramRig.h"
+
+namespace tavimo::test {
+namespace {
+
+using demo::PostResult;
+
+int creditedVisits(const demo::Record& record, int blogId, const std::string& visitor) {
+    int n = 0;
+    for (const auto& v : record.visits) n += v.blogId == blogId && v.visitor == visitor;
+    return n;
+}
+
+QListWidget* friendList(ProgramRig& rig) {
+    return qobject_cast<QListWidget*>(rig.unit("列表框_好友列表"));
+}
+
+TEST(ProgramFlow, LoginHarvestsEveryFriendFromTheThreePages) {
+    ProgramRig rig;
+    rig.login();
+    EXPECT_EQ(rig.status(), "提取完毕,共提取到25个好友.");
+    EXPECT_EQ(friendList(rig)->count(), 25);
+    EXPECT_EQ(friendList(rig)->currentRow(), 24);
+    const demo::Record record = rig.site().status();
+    ASSERT_EQ(record.logins.size(), 1u);
+    EXPECT_TRUE(record.logins[0].ok);
+    ASSERT_EQ(record.friendPages.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(record.friendPages[i].page, i + 1);
+        EXPECT_EQ(record.friendPages[i].account, "demo");  // the login's session cookie went along
+        EXPECT_EQ(record.friendPages[i].referer,
+                  "http://" + rig.site().authorities().space + "/friend/myfriend.html");
+    }
+    EXPECT_EQ(rig.saved("帐号"), "demo");
+    EXPECT_EQ(rig.passwords.passwords.at("demo"), "demo123");
+    EXPECT_EQ(rig.window().pageView()->url().toString().toStdString(),
+              "http://" + rig.site().authorities().space + "/");
+}
+
+TEST(ProgramFlow, WrongPasswordShowsTheSitesAnswerAndSavesNothing) {
+    ProgramRig rig;
+    rig.login("demo", "wrong");
+    EXPECT_EQ(rig.status(), "用户名或密码错误！");
+    EXPECT_EQ(friendList(rig)->count(), 0);
+    EXPECT_EQ(rig.saved("帐号"), "");
+}
+
+// The test that proves the program does its job: a blog shown in the page view after a login
+// through the request object is credited to the account.
+TEST(ProgramFlow, ABlogShownAfterLoginIsCreditedToTheAccount) {
+    ProgramRig rig;
+    rig.login();
+    const int friendId = friendList(rig)->item(0)->data(MainWindow::kItemValueRole).toInt();
+    rig.window().navigate(blogUrl(rig.program().context().site, friendId));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return creditedVisits(rig.site().status(), friendId, "demo") == 1; }, 20000));
+}
+
+TEST(ProgramFlow, MessagingPostsFromTheStartPositionSavesItAndResumesNextDay) {
+    auto today =
+        std::make_shared<std::chrono::system_clock::time_point>(std::chrono::system_clock::now());
+    demo::DemoSiteOptions options;
+    options.dailyLimit = 2;
+    options.clock = [today] { return *today; };
+    ProgramRig rig(0.001, options);
+    rig.login();
+    rig.tick("选择框_留言");
+    rig.type("编辑框_留言内容", "你好 & 再见");
+    rig.type("编辑框_好友开始数", "20");
+    rig.click("按钮_开始留言");
+
+    auto posts = rig.site().status().posts;
+    ASSERT_EQ(posts.size(), 3u);  // two accepted, then the site's daily limit
+    EXPECT_EQ(posts[0].outcome, PostResult::Posted);
+    EXPECT_EQ(posts[0].message, "你好 & 再见");
+    EXPECT_EQ(posts[2].outcome, PostResult::Limit);
+    EXPECT_EQ(posts[0].ownerId,
+              friendList(rig)->item(20)->data(MainWindow::kItemValueRole).toInt());
+    EXPECT_EQ(rig.saved("留言开始数"), "22");
+    EXPECT_EQ(rig.saved("留言内容"), "你好 & 再见");
+    EXPECT_EQ(rig.status(), "好友漫游完成！");
+    EXPECT_EQ(rig.boxes.back(), "好友漫游完成！你可点击-打卡随机漫游按钮-访问");
+
+    // The next day, a restarted program goes on from the saved position.
+    *today += std::chrono::hours(24);
+    rig.start();
+    EXPECT_EQ(rig.saved("留言开始数"), "22");
+    rig.login();
+    rig.tick("选择框_留言");
+    rig.click("按钮_开始留言");
+    posts = rig.site().status().posts;
+    ASSERT_EQ(posts.size(), 6u);
+    EXPECT_EQ(posts[3].ownerId,
+              friendList(rig)->item(22)->data(MainWindow::kItemValueRole).toInt());
+    EXPECT_EQ(posts[4].outcome, PostResult::Posted);
+    EXPECT_EQ(posts[3].message, "你好 & 再见");  // the saved message came back
+    EXPECT_EQ(rig.saved("留言开始数"), "24");
+}
+
+TEST(ProgramFlow, CheckinRoamingVisitsEveryListedUserAsTheAccount) {
+    ProgramRig rig(0.01);  // 400 ms on each blog: long enough for the page view to load it
+    rig.login();
+    rig.click("按钮_随机漫游");
+    const int listed = friendList(rig)->count();
+    EXPECT_GE(listed, 10);
+    EXPECT_THAT(rig.status(), "打卡用户漫游完成！");
+    EXPECT_FALSE(rig.unit("按钮_随机漫游")->isEnabled());
+    std::map<int, int> listings;
+    for (int i = 0; i < listed; ++i)
+        listings[friendList(rig)->item(i)->data(MainWindow::kItemValueRole).toInt()]++;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const demo::Record record = rig.site().status();
+            for (const auto& [id, times] : listings) {
+                if (creditedVisits(record, id, "demo") < times) return false;
+            }
+            return true;
+        },
+        20000));
+    EXPECT_EQ(rig.site().status().taskPages.size(), 1u);
+}
+
+TEST(ProgramFlow, LogoutSignsOutInThePageViewAndClosesTheWindow) {
+    ProgramRig rig;
+    rig.login();
+    rig.click("按钮_登陆");
+    EXPECT_TRUE(rig.window().isClosed());
+    EXPECT_EQ(rig.boxes.back(), "你已退出登陆！窗口即将关闭");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.site().status().signOuts.size() == 1; }, 20000));
+}
+
+}  // namespace
+}  // namespace tavimo::test

@@ -1,0 +1,69 @@
+#pragma once
+// The whole program in-process, as main composes it, against the demo site on free ports:
+// the real window with its delays scaled down, the real network with the shared cookie
+// store and page view, real settings files in a temporary program folder. Only the keyring
+// (a memory store), the browser launch and the message boxes (answered, and recorded) are
+// stood in for.
+#include <QNetworkAccessManager>
+#include <QWebEngineProfile>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo-site/DemoSite.h"
+#include "platform/MainWindow.h"
+#include "platform/NetworkRequestFactory.h"
+#include "platform/QtDesktop.h"
+#include "settings/AppSettings.h"
+#include "shell/Program.h"
+#include "support/FakeSite.h"
+
+namespace tavimo::test {
+
+class ProgramRig {
+public:
+    // The demo site starts on free ports with `options`; config.ini's [站点] points at them.
+    explicit ProgramRig(double timeScale = 0.001, demo::DemoSiteOptions options = {});
+    ~ProgramRig();
+
+    demo::DemoSite& site() { return *m_site; }
+    MainWindow& window() { return *m_window; }
+    Program& program() { return *m_program; }
+    const std::filesystem::path& folder() const { return m_folder; }
+    MemoryPasswordStore passwords;
+    std::vector<std::string> boxes;   // every message box text (UTF-8), in order
+    std::vector<std::string> opened;  // every URL sent to the browser
+
+    // Builds the program on the folder's settings, shows the window and waits for the
+    // window-created sequence. Called by the constructor; call again to "restart".
+    void start();
+
+    // As a person: type into a box (replacing its text), click a button, tick the check box.
+    void type(const char* unitName, const std::string& utf8);
+    void click(const char* unitName);
+    void tick(const char* unitName);
+    QWidget* unit(const char* unitName);
+    std::string status();  // the status line's text
+
+    // Logs in with the demo account: types both boxes and clicks 登陆 (the harvest runs in the
+    // click).
+    void login(const std::string& account = "demo", const std::string& password = "demo123");
+    // config.ini's value (UTF-8) of a key of section "相关设置".
+    std::string saved(const std::string& keyUtf8) const;
+
+private:
+    std::filesystem::path m_folder;
+    std::unique_ptr<demo::DemoSite> m_site;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<NetworkRequestFactory> m_requests;
+    std::unique_ptr<QtDesktop> m_desktop;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Program> m_program;
+    double m_timeScale;
+    bool m_created = false;
+};
+
+}  // namespace tavimo::test
