@@ -55,6 +55,14 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             o.password = value;
         } else if (flag == "--version-text") {
             o.versionText = value;
+        } else if (flag == "--friends") {
+            const auto count = number(value, 1'000'000);
+            if (!count) {
+                result.error =
+                    "--friends needs a whole number of 0 or more, not " + std::string(value);
+                return result;
+            }
+            o.friendCount = *count;
         } else if (flag == "--daily-limit") {
             const auto limit = number(value, 1'000'000);
             if (!limit) {
@@ -101,6 +109,7 @@ std::string usageText() {
            "  --password PW        its password (default demo123)\n"
            "  --version-text T     the update file's text (default 1.292)\n"
            "  --daily-limit N      accepted messages per account per day (default 100)\n"
+           "  --friends N          list only the first N of the 25 seed friends\n"
            "  --help               this text\n";
 }
 

@@ -1,5 +1,6 @@
 #include "Pages.h"
 
+#include <algorithm>
 #include <array>
 
 #include "WireText.h"
@@ -79,9 +80,9 @@ std::string wrongPasswordPage(const Authorities& hosts) {
     return document("用户登录", body);
 }
 
-std::string friendPage(const Authorities& hosts, int page) {
-    const auto friends = seedFriends();
-    const int pages = friendPageCount();
+std::string friendPage(const Authorities& hosts, int page, std::span<const SeedUser> friends) {
+    const int pages = std::max<int>(
+        1, (static_cast<int>(friends.size()) + kFriendsPerPage - 1) / kFriendsPerPage);
     std::string body = navigation(hosts) + "<h1>我的好友</h1>\n<div class=\"friends\">\n";
     if (page >= 1 && page <= pages) {
         const std::size_t first = static_cast<std::size_t>(page - 1) * kFriendsPerPage;

@@ -1,10 +1,12 @@
 #pragma once
 // The site's pages, as GBK bytes. The friend and check-in pages keep the exact markup the
 // program cuts names and ids out of; nothing else on them repeats those markers.
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "demo-site/DemoSite.h"
+#include "demo-site/Seed.h"
 
 namespace tavimo::demo {
 
@@ -15,7 +17,7 @@ std::string homePage(const Authorities& hosts, int ownerId, std::string_view own
 std::string loginPage(const Authorities& hosts);
 std::string wrongPasswordPage(const Authorities& hosts);
 // Friend page `page` (1-based); past the last page: the title and no entries, no paging link.
-std::string friendPage(const Authorities& hosts, int page);
+std::string friendPage(const Authorities& hosts, int page, std::span<const SeedUser> friends);
 std::string taskPage(const Authorities& hosts, std::string_view account, int accountId);
 std::string blogPage(const Authorities& hosts, int ownerId, std::string_view ownerName, long visits,
                      std::string_view viewer);

@@ -1,5 +1,6 @@
 #include "SiteState.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "text/Gbk.h"
@@ -12,6 +13,10 @@ SiteState::SiteState(const DemoSiteOptions& options)
       passwordGbk_(utf8ToGbk(options.password)),
       userId_(options.userId),
       dailyLimit_(options.dailyLimit),
+      friends_(options.friendCount < 0
+                   ? seedFriends()
+                   : seedFriends().first(std::min<std::size_t>(
+                         static_cast<std::size_t>(options.friendCount), seedFriends().size()))),
       clock_(options.clock ? options.clock : [] { return std::chrono::system_clock::now(); }),
       random_(std::random_device{}()),
       versionText_(options.versionText) {}

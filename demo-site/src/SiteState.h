@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "demo-site/DemoSite.h"
+#include "demo-site/Seed.h"
 
 namespace tavimo::demo {
 
@@ -39,6 +40,8 @@ public:
 
     const std::string& account() const { return account_; }
     int userId() const { return userId_; }
+    // The account's friends as the friend pages list them.
+    std::span<const SeedUser> friends() const { return friends_; }
 
 private:
     int today() const;  // the calendar day as yyyymmdd, local time
@@ -48,6 +51,7 @@ private:
     const std::string passwordGbk_;
     const int userId_;
     const int dailyLimit_;
+    const std::span<const SeedUser> friends_;
     const std::function<std::chrono::system_clock::time_point()> clock_;
 
     mutable std::mutex mutex_;

@@ -33,7 +33,7 @@ void addSpaceRoutes(httplib::Server& server, Site site) {
             std::string account = sessionAccount(req, site.state);
             const bool signedIn = !account.empty();
             site.state.recordFriendPage(*page, std::move(account), req.get_header_value("Referer"));
-            sendPage(res, signedIn ? friendPage(site.hosts, *page) : loginPage(site.hosts));
+            sendPage(res, signedIn ? friendPage(site.hosts, *page, site.state.friends()) : loginPage(site.hosts));
         });
 
     server.Get("/task/task_detail.aspx",

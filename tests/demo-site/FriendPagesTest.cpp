@@ -118,3 +118,30 @@ TEST_F(FriendPages, TheLinksNameThePersonalSpaceHost) {
 
 }  // namespace
 }  // namespace tavimo::demo::testing
+
+namespace tavimo::demo::testing {
+namespace {
+
+// A shorter friend list (for end-to-end runs that cannot afford 25 friends at 40 s each).
+class ShortFriendList : public SiteTest {
+protected:
+    ShortFriendList() : SiteTest(withFriends(2)) {}
+    static DemoSiteOptions withFriends(int n) {
+        DemoSiteOptions options;
+        options.friendCount = n;
+        return options;
+    }
+};
+
+TEST_F(ShortFriendList, ListsOnlyTheFirstFriendsOnOnePage) {
+    const std::string cookie = signIn();
+    const std::string body = get(&Ports::space, "/friend/myfriend.html?page=1", cookie);
+    const auto seed = seedFriends();
+    const std::vector<Friend> expected = {{utf8ToGbk(seed[0].name), seed[0].id},
+                                          {utf8ToGbk(seed[1].name), seed[1].id}};
+    EXPECT_EQ(cutFriends(body), expected);
+    EXPECT_EQ(text::find(body, "myfriend.html?page="), -1);
+}
+
+}  // namespace
+}  // namespace tavimo::demo::testing
