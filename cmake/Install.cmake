@@ -1,0 +1,64 @@
+# The installed layout (`cmake --install <build> --prefix P`) and the .deb (`cpack -G DEB`):
+#   P/lib/tavimo/tavimo        the program, in a folder of its own because it reads
+#   P/lib/tavimo/version.ini   version.ini from the folder it runs from
+#   P/bin/tavimo               -> ../lib/tavimo/tavimo (the program folder is found through
+#                              /proc/self/exe, which resolves the link)
+#   P/share/applications/, P/share/icons/hicolor/scalable/apps/, P/share/metainfo/
+# Only the program is installed: the demo site, the tests and the benchmarks are development tools.
+set(TAVIMO_APP_ID io.github.brenhold.Tavimo)
+set(TAVIMO_PROGRAM_DIR lib/tavimo)
+
+install(TARGETS tavimo RUNTIME DESTINATION ${TAVIMO_PROGRAM_DIR})
+# The build writes version.ini beside the built program; ship that very file.
+install(FILES $<TARGET_FILE_DIR:tavimo>/version.ini DESTINATION ${TAVIMO_PROGRAM_DIR})
+
+# A relative link made once in the build tree; installing it copies the link itself, so it
+# works under any prefix and inside the package's staging folder alike.
+set(TAVIMO_LAUNCHER ${CMAKE_BINARY_DIR}/install-launcher/tavimo)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-launcher)
+file(CREATE_LINK ../${TAVIMO_PROGRAM_DIR}/tavimo ${TAVIMO_LAUNCHER} SYMBOLIC)
+install(FILES ${TAVIMO_LAUNCHER} DESTINATION bin)
+
+install(FILES ${PROJECT_SOURCE_DIR}/assets/${TAVIMO_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/${TAVIMO_APP_ID}.svg
+        DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/${TAVIMO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
+if(TAVIMO_BUILD_TESTS)
+  # Installs into a temporary prefix and checks the layout, the desktop entry, the metainfo
+  # and version.ini's bytes. Needs the program built first (it is the installed file).
+  add_test(NAME install_layout
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh
+            ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(install_layout PROPERTIES LABELS install)
+endif()
+
+# The Debian package: `cd <build> && cpack -G DEB` gives tavimo_1.292_amd64.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavimo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Brenhold)
+set(CPACK_PACKAGE_CONTACT Brenhold)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "helper for a Chinese blog community site")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tavimo signs in to a Chinese blog community site with your own account, reads your friend
+list and shows each friend's blog for forty seconds so that the site credits the visit. It can
+leave your message on each friend's board, resuming where the last run stopped, and visit the
+users of the site's check-in task page. The password is kept in the system keyring.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# A RelWithDebInfo build carries its debug information; the package does not need it.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER Brenhold)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/brenhold/Tavimo)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the linked libraries cannot tell dpkg-shlibdeps: Qt's window-system plugins (xcb,
+# wayland) are a separate package that libqt6gui6 only recommends, and every caption is
+# Chinese, so without a CJK font the window shows empty boxes. The page view's engine
+# process and data come in through libqt6webenginewidgets6's own dependencies.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk")
+# Without a Secret Service the password is not remembered; the program still runs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
+include(CPack)
