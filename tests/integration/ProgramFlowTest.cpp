@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "access/Recipes.h"
@@ -129,6 +130,19 @@ TEST(ProgramFlow, CheckinRoamingVisitsEveryListedUserAsTheAccount) {
         },
         20000));
     EXPECT_EQ(rig.site().status().taskPages.size(), 1u);
+}
+
+TEST(ProgramFlow, ClosingTheWindowDuringAFortySecondWaitEndsTheRunAtOnce) {
+    ProgramRig rig(1.0);  // the shipped pacing
+    rig.login();
+    rig.tick("选择框_留言");
+    rig.type("编辑框_好友开始数", "3");
+    QTimer::singleShot(500, &rig.window(), [&] { rig.window().close(); });
+    rig.click("按钮_开始留言");  // returns once the window has closed under the first wait
+    EXPECT_TRUE(rig.window().isClosed());
+    EXPECT_TRUE(rig.site().status().posts.empty())
+        << "the wait ended at the close, before any post";
+    EXPECT_EQ(rig.saved("留言开始数"), "3");  // the position is saved on the way out
 }
 
 TEST(ProgramFlow, LogoutSignsOutInThePageViewAndClosesTheWindow) {
