@@ -41,10 +41,11 @@ set(CPACK_PACKAGE_VENDOR Brenhold)
 set(CPACK_PACKAGE_CONTACT Brenhold)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "helper for a Chinese blog community site")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tavimo signs in to a Chinese blog community site with your own account, reads your friend
-list and shows each friend's blog for forty seconds so that the site credits the visit. It can
-leave your message on each friend's board, resuming where the last run stopped, and visit the
-users of the site's check-in task page. The password is kept in the system keyring.")
+    "Tavimo signs in to a Chinese blog community site with your own account,
+reads your friend list and shows each friend's blog for forty seconds so that
+the site credits the visit. It can leave your message on each friend's board,
+resuming where the last run stopped, and visit the users of the site's
+check-in task page. The password is kept in the system keyring.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # A RelWithDebInfo build carries its debug information; the package does not need it.
 set(CPACK_STRIP_FILES ON)
