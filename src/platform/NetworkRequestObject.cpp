@@ -1,0 +1,171 @@
+#include "platform/NetworkRequestObject.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tavimo {
+namespace {
+
+QByteArray bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Errors below 200 are the transport's own (refused, reset, timed out, cancelled, proxy);
+// a protocol failure means the reply could not be read to its end. Every other error is
+// just an HTTP status that Qt names, and its body is the page the site sent.
+bool transportFailed(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code > 0 && code < 200) || error == QNetworkReply::ProtocolFailure;
+}
+
+// Holds back user input that reaches the program as posted events while a request runs
+// (input from the window system already waits, through ExcludeUserInputEvents) and hands
+// it on, in order, once the request is done.
+class InputHold : public QObject {
+public:
+    InputHold() {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    }
+    ~InputHold() override {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+        for (auto& [receiver, event] : m_held)
+            if (receiver) QCoreApplication::postEvent(receiver, event.release());
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!isUserInput(event->type())) return false;
+        m_held.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
+
+private:
+    static bool isUserInput(QEvent::Type type) {
+        switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::ContextMenu:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
+};
+
+}  // namespace
+
+NetworkRequestObject::NetworkRequestObject(QNetworkAccessManager& nam, int timeoutMs,
+                                           qint64 bodyCap)
+    : m_nam(nam), m_timeoutMs(timeoutMs), m_bodyCap(bodyCap) {
+    // The site is always spoken to directly; a system proxy would change what reaches it.
+    m_nam.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+void NetworkRequestObject::open(std::string_view method, std::string_view url, bool /*async*/) {
+    // Requests are always synchronous; the flag exists because every caller passes it.
+    m_method = bytes(method);
+    // The URL arrives already in its wire form; fromEncoded keeps it byte for byte
+    // (an unencoded URL inside the query stays as it is, as a browser sends it).
+    m_url = QUrl::fromEncoded(bytes(url), QUrl::TolerantMode);
+    m_opened = m_url.isValid() && !m_url.host().isEmpty() && !m_method.isEmpty();
+    m_headers.clear();
+    m_body.clear();
+    m_answered = false;
+}
+
+void NetworkRequestObject::setRequestHeader(std::string_view name, std::string_view value) {
+    const QByteArray key = bytes(name);
+    for (auto& header : m_headers) {
+        if (header.first.compare(key, Qt::CaseInsensitive) == 0) {
+            header.second = bytes(value);  // replaced where it stands, order kept
+            return;
+        }
+    }
+    m_headers.append({key, bytes(value)});
+}
+
+void NetworkRequestObject::send(std::string_view body) {
+    m_body.clear();
+    m_answered = false;
+    if (!m_opened) return;
+    waitFor(start(bytes(body)));
+}
+
+std::string NetworkRequestObject::responseBody() { return m_body; }
+
+bool NetworkRequestObject::answered() const { return m_answered; }
+
+QNetworkReply* NetworkRequestObject::start(const QByteArray& body) {
+    QNetworkRequest request(m_url);
+    for (const auto& [name, value] : m_headers) request.setRawHeader(name, value);
+    // The workflows read the body of the reply they got, so a redirect is not followed;
+    // its cookies still reach the jar.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(m_timeoutMs);
+    if (m_method == "GET" && body.isEmpty()) return m_nam.get(request);
+    if (m_method == "POST") return m_nam.post(request, body);
+    return m_nam.sendCustomRequest(request, m_method, body);
+}
+
+void NetworkRequestObject::waitFor(QNetworkReply* rawReply) {
+    QPointer<QNetworkReply> reply(rawReply);
+    QByteArray received;
+    bool oversized = false;
+    const auto tooBig = [&] {
+        oversized = true;
+        reply->abort();
+    };
+    // The handlers read this frame's locals: they are cut off before it returns.
+    const QMetaObject::Connection onHeaders =
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+            const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (declared.isValid() && declared.toLongLong() > m_bodyCap) tooBig();
+        });
+    const QMetaObject::Connection onData =
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            received += reply->readAll();
+            if (received.size() > m_bodyCap) tooBig();
+        });
+
+    if (!reply->isFinished()) {
+        InputHold hold;
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+        // No click handler may run inside a request, yet the window keeps repainting.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!reply) return;  // the manager went away underneath us: the empty reply
+    QObject::disconnect(onHeaders);
+    QObject::disconnect(onData);
+    if (!reply->isFinished()) reply->abort();  // the loop was told to quit (program exit)
+    if (!oversized && reply->isOpen()) received += reply->readAll();
+
+    const bool gotStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool failed = !oversized && transportFailed(reply->error());
+    m_answered = gotStatus && !failed;
+    if (m_answered && !oversized) m_body.assign(received.constData(), received.size());
+
+    reply->deleteLater();
+}
+
+}  // namespace tavimo
