@@ -19,6 +19,25 @@ QByteArray bytes(std::string_view text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// QUrl reads a URL's bytes as UTF-8, which would turn a raw GBK byte into a replacement
+// character; escaped first, each such byte goes out as its own %XX, as a browser sends it.
+QByteArray escapeRawBytes(std::string_view url) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QByteArray escaped;
+    escaped.reserve(static_cast<qsizetype>(url.size()));
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7F) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        }
+    }
+    return escaped;
+}
+
 // Errors below 200 are the transport's own (refused, reset, timed out, cancelled, proxy);
 // a protocol failure means the reply could not be read to its end. Every other error is
 // just an HTTP status that Qt names, and its body is the page the site sent.
@@ -82,9 +101,9 @@ NetworkRequestObject::NetworkRequestObject(QNetworkAccessManager& nam, int timeo
 void NetworkRequestObject::open(std::string_view method, std::string_view url, bool /*async*/) {
     // Requests are always synchronous; the flag exists because every caller passes it.
     m_method = bytes(method);
-    // The URL arrives already in its wire form; fromEncoded keeps it byte for byte
-    // (an unencoded URL inside the query stays as it is, as a browser sends it).
-    m_url = QUrl::fromEncoded(bytes(url), QUrl::TolerantMode);
+    // The URL arrives in its wire form; fromEncoded keeps it as it is (an unencoded URL
+    // inside the query too, as a browser sends it).
+    m_url = QUrl::fromEncoded(escapeRawBytes(url), QUrl::TolerantMode);
     m_opened = m_url.isValid() && !m_url.host().isEmpty() && !m_method.isEmpty();
     m_headers.clear();
     m_body.clear();

@@ -1,6 +1,8 @@
 #pragma once
 // The request object over Qt's network stack: synchronous, raw headers in the caller's
-// order, the reply body as raw bytes.
+// order, the reply body as raw bytes. Redirects are not followed. A time-out (no bytes for
+// timeoutMs), a refused or cut connection reads as the empty reply and not answered; a body
+// over bodyCap reads as the empty reply of a site that did answer.
 #include <QByteArray>
 #include <QList>
 #include <QPair>

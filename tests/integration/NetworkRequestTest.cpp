@@ -158,6 +158,24 @@ TEST_F(NetworkRequestTest, LoginRecipeReachesTheWireByteForByte) {
     EXPECT_EQ(request.responseBody(), "ok");
 }
 
+TEST_F(NetworkRequestTest, RequestTargetKeepsTheBytesOfTheUrl) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/friend/myfriend.html?page=12", "/friend/myfriend.html?page=12"},
+        {"/rest/writeMsgJs.aspx?act=add", "/rest/writeMsgJs.aspx?act=add"},
+        {"/find?q=%D6%D0%20x", "/find?q=%D6%D0%20x"},
+        {"/find?q=\xD6\xD0 x", "/find?q=%D6%D0%20x"},  // raw GBK bytes and a space
+        {"?tid=1", "/?tid=1"},
+    };
+    for (const auto& [written, target] : cases) {
+        RawServer server(reply("200 OK", ""));
+        NetworkRequestObject request(nam);
+        request.open("GET", server.url(written), false);
+        request.send("");
+        ASSERT_EQ(server.requests().size(), 1u) << written;
+        EXPECT_EQ(requestLine(server.requests()[0]), "GET " + target + " HTTP/1.1") << written;
+    }
+}
+
 TEST_F(NetworkRequestTest, GetCarriesContentTypeAndNoBody) {
     RawServer server(reply("200 OK", "page"));
     NetworkRequestObject request(nam);
