@@ -15,8 +15,8 @@ public:
     // config.ini lies in `configDir`, version.ini in `programDir`.
     AppSettings(std::filesystem::path configDir, std::filesystem::path programDir, PasswordStore& passwords);
 
-    // The program directory when it is writable (the portable layout), else
-    // $XDG_CONFIG_HOME/Tavimo (default ~/.config/Tavimo), created as needed.
+    // The program directory when a file can be created there (the portable layout), else
+    // $XDG_CONFIG_HOME/Tavimo (default ~/.config/Tavimo), created owner-only as needed.
     static std::filesystem::path chooseConfigDir(const std::filesystem::path& programDir);
 
     bool configExists() const;

@@ -1,0 +1,169 @@
+// The desktop's download against a small HTTP server on 127.0.0.1, and its browser seam.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "platform/QtDesktop.h"
+#include "text/Gbk.h"
+
+namespace tavimo {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Holds a handler until the test lets it go, so a reply can be late without a sleep.
+class Gate {
+public:
+    ~Gate() { open(); }
+    void open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
+class LocalServer {
+public:
+    explicit LocalServer(Gate& gate) {
+        m_server.Get("/soft/updata.txt", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kVersionBody, "text/plain");
+        });
+        m_server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/soft/updata.txt");
+        });
+        m_server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("not here", "text/plain");
+        });
+        m_server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("broken", "text/plain");
+        });
+        m_server.Get("/cap", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(QtDesktop::kBodyCap, 'x'), "text/plain");
+        });
+        m_server.Get("/over-cap", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(QtDesktop::kBodyCap + 1, 'x'), "text/plain");
+        });
+        // Four times the cap with no length announced: the cap has to cut the stream itself.
+        // Random bytes, so that a compressing server cannot shrink the stream into silence.
+        m_server.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 4 * QtDesktop::kBodyCap) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::mt19937 random(static_cast<unsigned>(offset));
+                                                 std::string chunk(64 * 1024, '\0');
+                                                 for (char& c : chunk)
+                                                     c = static_cast<char>(random());
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
+        });
+        m_server.Get("/late", [&gate](const httplib::Request&, httplib::Response& res) {
+            gate.wait();
+            res.set_content("too late", "text/plain");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~LocalServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+
+    // GBK text with CRLF line ends, a trailing line break and a zero byte inside.
+    static inline const std::string kVersionBody =
+        "1.293\r\n新版本\r\n"_gbk + std::string(1, '\0') + "x\r\n";
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+// A port on 127.0.0.1 that was bound a moment ago and is closed now: connections are refused.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class QtDesktopTest : public ::testing::Test {
+protected:
+    Gate gate;  // opened before the server stops, so a held handler lets it finish
+    LocalServer server{gate};
+    QtDesktop desktop{{}, 300ms};
+};
+
+TEST_F(QtDesktopTest, DownloadGivesTheBodyOrNothing) {
+    struct Case {
+        const char* path;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"/soft/updata.txt", LocalServer::kVersionBody},
+        {"/moved", LocalServer::kVersionBody},
+        {"/missing", std::nullopt},
+        {"/broken", std::nullopt},
+        {"/cap", std::string(QtDesktop::kBodyCap, 'x')},
+        {"/over-cap", std::nullopt},
+        {"/stream", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(desktop.download(server.url(c.path)), c.expected) << c.path;
+}
+
+TEST_F(QtDesktopTest, DownloadFromAServerThatIsDownGivesNothing) {
+    EXPECT_EQ(
+        desktop.download("http://127.0.0.1:" + std::to_string(closedPort()) + "/soft/updata.txt"),
+        std::nullopt);
+}
+
+TEST_F(QtDesktopTest, DownloadGivesUpOnAServerThatDoesNotAnswer) {
+    EXPECT_EQ(desktop.download(server.url("/late")), std::nullopt);
+    gate.open();
+    // The desktop is still good for the next download.
+    EXPECT_EQ(desktop.download(server.url("/soft/updata.txt")), LocalServer::kVersionBody);
+}
+
+TEST(QtDesktop, OpenUrlGoesToTheLauncher) {
+    std::vector<std::string> opened;
+    QtDesktop desktop([&](const std::string& url) { opened.push_back(url); });
+    desktop.openUrl("http://127.0.0.1:18087/soft");
+    desktop.openUrl("http://127.0.0.1:18087/soft?a=%D6%D0");
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1:18087/soft",
+                                                "http://127.0.0.1:18087/soft?a=%D6%D0"}));
+}
+
+}  // namespace
+}  // namespace tavimo
