@@ -45,7 +45,10 @@ AppSettings::AppSettings(std::filesystem::path configDir, std::filesystem::path 
       m_passwords(passwords) {}
 
 std::filesystem::path AppSettings::chooseConfigDir(const std::filesystem::path& programDir) {
-    if (canCreateFileIn(programDir)) return programDir;
+    // An installed copy (under /usr, /usr/local included) never keeps settings beside the
+    // program, even for root who could write there: that folder belongs to the package.
+    const bool installed = programDir.string().rfind("/usr/", 0) == 0;
+    if (!installed && canCreateFileIn(programDir)) return programDir;
     const std::filesystem::path base = userConfigBase();
     const std::filesystem::path dir = base / "Tavimo";
     std::error_code error;

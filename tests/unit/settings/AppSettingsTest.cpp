@@ -230,5 +230,13 @@ TEST_F(AppSettingsTest, ConfigDirFallsBackToTheUserConfigFolder) {
     }
 }
 
+TEST_F(AppSettingsTest, AnInstalledCopyKeepsItsSettingsInTheUserFolderEvenForRoot) {
+    const ScopedEnv home("HOME", (dir / "home").string());
+    const ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "xdg").string());
+    // /usr/lib is writable for root, yet an installed program's folder belongs to its package.
+    EXPECT_EQ(AppSettings::chooseConfigDir("/usr/lib/tavimo"), dir / "xdg" / "Tavimo");
+    EXPECT_EQ(AppSettings::chooseConfigDir("/usr/local/lib/tavimo"), dir / "xdg" / "Tavimo");
+}
+
 }  // namespace
 }  // namespace tavimo
