@@ -9,15 +9,16 @@
 #include "shell/Program.h"
 #include "support/FakeSite.h"
 #include "support/FakeWindow.h"
+#include "support/TempFolder.h"
 
 namespace tavimo::test {
 
 class Harness {
 public:
     Harness();
-    ~Harness();
 
-    std::filesystem::path dir;  // holds config.ini and version.ini
+    TempFolder folder{"tavimo-harness"};
+    std::filesystem::path dir = folder.path();  // holds config.ini and version.ini
     FakeWindow window;
     FakeRequests site;
     FakeDesktop desktop;

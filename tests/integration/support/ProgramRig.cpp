@@ -1,7 +1,5 @@
 #include "integration/support/ProgramRig.h"
 
-#include <unistd.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -10,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
-#include <atomic>
 
 #include "platform/SharedCookieJar.h"
 #include "settings/ProfileFile.h"
@@ -20,15 +17,6 @@ namespace tavimo::test {
 
 namespace {
 
-std::filesystem::path freshFolder() {
-    static std::atomic<int> counter{0};
-    auto path = std::filesystem::temp_directory_path() /
-                ("tavimo-rig-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 demo::DemoSiteOptions onFreePorts(demo::DemoSiteOptions options) {
     options.ports = demo::Ports{0, 0, 0, 0, 0, 0, 0, 0};
     return options;
@@ -37,12 +25,11 @@ demo::DemoSiteOptions onFreePorts(demo::DemoSiteOptions options) {
 }  // namespace
 
 ProgramRig::ProgramRig(double timeScale, demo::DemoSiteOptions options)
-    : m_folder(freshFolder()),
-      m_site(std::make_unique<demo::DemoSite>(onFreePorts(std::move(options)))),
+    : m_site(std::make_unique<demo::DemoSite>(onFreePorts(std::move(options)))),
       m_timeScale(timeScale) {
     if (!m_site->start()) throw std::runtime_error("the demo site did not start");
     const demo::Authorities a = m_site->authorities();
-    ProfileFile config(m_folder / "config.ini");
+    ProfileFile config(m_folder.path() / "config.ini");
     const std::pair<Role, std::string> hosts[] = {
         {Role::SignIn, a.signIn},       {Role::Space, a.space},     {Role::Blog, a.blog},
         {Role::Community, a.community}, {Role::SignOut, a.signOut}, {Role::Avatar, a.avatar},
@@ -60,8 +47,6 @@ ProgramRig::~ProgramRig() {
     m_network.reset();
     m_profile.reset();
     m_site->stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 void ProgramRig::start() {
@@ -76,7 +61,7 @@ void ProgramRig::start() {
     m_requests = std::make_unique<NetworkRequestFactory>(*m_network);
     m_desktop =
         std::make_unique<QtDesktop>([this](const std::string& url) { opened.push_back(url); });
-    m_settings = std::make_unique<AppSettings>(m_folder, m_folder, passwords);
+    m_settings = std::make_unique<AppSettings>(m_folder.path(), m_folder.path(), passwords);
 
     const SiteProfile siteProfile = m_settings->siteProfile();
     m_window = std::make_unique<MainWindow>(m_profile.get());
@@ -145,7 +130,8 @@ void ProgramRig::login(const std::string& account, const std::string& password) 
 }
 
 std::string ProgramRig::saved(const std::string& keyUtf8) const {
-    return gbkToUtf8(ProfileFile(m_folder / "config.ini").read("相关设置"_gbk, utf8ToGbk(keyUtf8)));
+    return gbkToUtf8(
+        ProfileFile(m_folder.path() / "config.ini").read("相关设置"_gbk, utf8ToGbk(keyUtf8)));
 }
 
 }  // namespace tavimo::test

@@ -18,6 +18,7 @@
 #include "settings/AppSettings.h"
 #include "shell/Program.h"
 #include "support/FakeSite.h"
+#include "support/TempFolder.h"
 
 namespace tavimo::test {
 
@@ -30,7 +31,7 @@ public:
     demo::DemoSite& site() { return *m_site; }
     MainWindow& window() { return *m_window; }
     Program& program() { return *m_program; }
-    const std::filesystem::path& folder() const { return m_folder; }
+    const std::filesystem::path& folder() const { return m_folder.path(); }
     MemoryPasswordStore passwords;
     std::vector<std::string> boxes;   // every message box text (UTF-8), in order
     std::vector<std::string> opened;  // every URL sent to the browser
@@ -53,7 +54,7 @@ public:
     std::string saved(const std::string& keyUtf8) const;
 
 private:
-    std::filesystem::path m_folder;
+    TempFolder m_folder{"tavimo-rig"};
     std::unique_ptr<demo::DemoSite> m_site;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<QNetworkAccessManager> m_network;

@@ -25,9 +25,10 @@ struct FriendSite {
 
 TEST(Harvest, FetchesPagesInOrderUntilOneLacksThePagingLink) {
     Harness h;
-    h.site.respond = FriendSite{{friendPage({{"Alice", 678}}, true),
-                                 friendPage({{"Bob", 7}, {"猫&amp;狗", 9}}, true),
-                                 friendPage({{"Eve", 11}}, false)}};
+    h.site.respond = FriendSite{
+        {friendPage({{"Alice", 678}}, true), friendPage({{"Bob", 7}, {"猫&amp;狗", 9}}, true),
+         friendPage({{"Eve", 11}}, false)},
+        ""};
     h.login();
 
     const auto pages = h.site.sentTo("myfriend.html");
@@ -59,7 +60,8 @@ TEST(Harvest, EachPageShowsItsStatusAndRepaintsAtOnce) {
     Harness h;
     h.site.respond =
         FriendSite{{friendPage({{"Alice", 1}}, true),
-                    "<html>not a friend page myfriend.html?page=3</html>", friendPage({}, false)}};
+                    "<html>not a friend page myfriend.html?page=3</html>", friendPage({}, false)},
+                   ""};
     h.login();
     const auto statuses = h.window.linesStartingWith("status ");
     EXPECT_THAT(statuses,
@@ -127,7 +129,7 @@ TEST(Harvest, ASiteWithEndlessDistinctPagesStopsAtTheCap) {
 TEST(Harvest, TheLoginButtonStillLogsOutDuringTheHarvest) {
     Harness h;
     h.site.respond = FriendSite{
-        {friendPage({{"A", 1}}, true), friendPage({{"B", 2}}, true), friendPage({}, false)}};
+        {friendPage({{"A", 1}}, true), friendPage({{"B", 2}}, true), friendPage({}, false)}, ""};
     h.window.at(15, [&] { h.window.click(Unit::按钮_登陆); });  // during the wait after page 2
     h.login();
     EXPECT_TRUE(h.window.isClosed());

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "settings/AppSettings.h"
+#include "support/TempFolder.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -61,27 +62,16 @@ private:
 
 class AppSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tavimo-settings-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path config() const { return dir / "config.ini"; }
     AppSettings settings() { return AppSettings(dir, dir, store); }
 
     static void put(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        test::writeFile(path, bytes);
     }
-    static std::string get(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    static std::string get(const fs::path& path) { return test::readFile(path); }
 
-    fs::path dir;
+    test::TempFolder folder{"tavimo-settings"};
+    fs::path dir = folder.path();
     FakePasswordStore store;
 };
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "settings/ProfileFile.h"
+#include "support/TempFolder.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -22,27 +23,12 @@ namespace fs = std::filesystem;
 
 class ProfileFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tavimo-profile-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-
     fs::path file() const { return dir / "config.ini"; }
 
     static void put(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        test::writeFile(path, bytes);
     }
-    static std::string get(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    static std::string get(const fs::path& path) { return test::readFile(path); }
     // Everything in the folder besides the files a case made itself: a temp file left behind.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
@@ -52,7 +38,8 @@ protected:
         return names;
     }
 
-    fs::path dir;
+    test::TempFolder folder{"tavimo-profile"};
+    fs::path dir = folder.path();
 };
 
 struct ReadCase {
