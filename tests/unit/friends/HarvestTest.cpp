@@ -72,7 +72,9 @@ TEST(Harvest, EachPageShowsItsStatusAndRepaintsAtOnce) {
                             "status 提取完毕,共提取到1个好友."));
     const auto& t = h.window.trace();
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i].rfind("status 好友页面", 0) == 0) EXPECT_EQ(t[i + 1], "repaint") << t[i];
+        if (t[i].rfind("status 好友页面", 0) == 0) {
+            EXPECT_EQ(t[i + 1], "repaint") << t[i];
+        }
     }
 }
 
