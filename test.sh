@@ -8,11 +8,10 @@ scripts/build.sh
 
 export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --disable-background-networking --disable-component-update"
-run_tests() { ctest --test-dir build --output-on-failure --timeout 600 "$@"; }
+ctest_args=(--test-dir build --output-on-failure --timeout 600 "$@")
 if [ -n "${DISPLAY:-}" ]; then
-  run_tests "$@"
+  ctest "${ctest_args[@]}"
 else
   # GUI tests need a display: give them a virtual one, and a session bus for the keyring.
-  export -f run_tests
-  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c 'run_tests "$@"' _ "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- ctest "${ctest_args[@]}"
 fi

@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <filesystem>
 
 #include "access/Recipes.h"
 #include "integration/support/ProgramRig.h"
@@ -55,6 +57,57 @@ TEST(ProgramFlow, WrongPasswordShowsTheSitesAnswerAndSavesNothing) {
     EXPECT_EQ(rig.status(), "用户名或密码错误！");
     EXPECT_EQ(friendList(rig)->count(), 0);
     EXPECT_EQ(rig.saved("帐号"), "");
+}
+
+TEST(ProgramFlow, EmptyFieldsAreRefusedAndTheNextClickLogsOut) {
+    ProgramRig rig;
+    rig.login("demo", "");
+    EXPECT_EQ(rig.boxes, std::vector<std::string>{"用户名或密码不得为空"});
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(rig.unit("按钮_登陆"))->text().toStdString(), "注销");
+    EXPECT_TRUE(rig.unit("按钮_开始留言")->isEnabled());
+    EXPECT_TRUE(rig.site().status().logins.empty());
+    rig.click("按钮_登陆");
+    EXPECT_TRUE(rig.window().isClosed());
+}
+
+TEST(ProgramFlow, ASiteThatDoesNotAnswerIsAFailedLogin) {
+    ProgramRig rig;
+    rig.site().stop();
+    rig.login();
+    EXPECT_EQ(rig.status(), "登录失败,网络无响应！");
+    EXPECT_EQ(rig.saved("帐号"), "");
+    EXPECT_EQ(friendList(rig)->count(), 0);
+}
+
+// At start the program compares its version.ini with the maker's update file.
+TEST(ProgramFlow, UpdateQuestionAtStart) {
+    const struct {
+        const char* served;
+        bool asked;
+    } cases[] = {{"1.292", false}, {"1.292\r\n", true}, {"1.100", true}, {"1.300", true}};
+    for (const auto& c : cases) {
+        demo::DemoSiteOptions options;
+        options.versionText = c.served;
+        ProgramRig rig(0.001, options);
+        std::filesystem::copy_file(TAVIMO_VERSION_INI, rig.folder() / "version.ini");
+        rig.boxes.clear();
+        rig.start();
+        if (c.asked) {
+            EXPECT_EQ(rig.boxes, std::vector<std::string>{"程序已经有新版本了，是否更新版本。"}) << c.served;
+        } else {
+            EXPECT_TRUE(rig.boxes.empty()) << c.served;
+        }
+        EXPECT_TRUE(rig.opened.empty()) << "answered No";
+    }
+}
+
+TEST(ProgramFlow, NoUpdateQuestionWhenTheMakersSiteIsDown) {
+    ProgramRig rig;
+    std::filesystem::copy_file(TAVIMO_VERSION_INI, rig.folder() / "version.ini");
+    rig.site().stop();
+    rig.boxes.clear();
+    rig.start();
+    EXPECT_TRUE(rig.boxes.empty());
 }
 
 // The test that proves the program does its job: a blog shown in the page view after a login
