@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
-#include <filesystem>
 
 #include "access/Recipes.h"
 #include "integration/support/ProgramRig.h"
@@ -89,11 +88,9 @@ TEST(ProgramFlow, UpdateQuestionAtStart) {
         demo::DemoSiteOptions options;
         options.versionText = c.served;
         ProgramRig rig(0.001, options);
-        std::filesystem::copy_file(TAVIMO_VERSION_INI, rig.folder() / "version.ini");
-        rig.boxes.clear();
-        rig.start();
         if (c.asked) {
-            EXPECT_EQ(rig.boxes, std::vector<std::string>{"程序已经有新版本了，是否更新版本。"}) << c.served;
+            EXPECT_EQ(rig.boxes, std::vector<std::string>{"程序已经有新版本了，是否更新版本。"})
+                << c.served;
         } else {
             EXPECT_TRUE(rig.boxes.empty()) << c.served;
         }
@@ -103,7 +100,6 @@ TEST(ProgramFlow, UpdateQuestionAtStart) {
 
 TEST(ProgramFlow, NoUpdateQuestionWhenTheMakersSiteIsDown) {
     ProgramRig rig;
-    std::filesystem::copy_file(TAVIMO_VERSION_INI, rig.folder() / "version.ini");
     rig.site().stop();
     rig.boxes.clear();
     rig.start();

@@ -29,6 +29,7 @@ ProgramRig::ProgramRig(double timeScale, demo::DemoSiteOptions options)
       m_timeScale(timeScale) {
     if (!m_site->start()) throw std::runtime_error("the demo site did not start");
     const demo::Authorities a = m_site->authorities();
+    std::filesystem::copy_file(TAVIMO_VERSION_INI, m_folder.path() / "version.ini");
     ProfileFile config(m_folder.path() / "config.ini");
     const std::pair<Role, std::string> hosts[] = {
         {Role::SignIn, a.signIn},       {Role::Space, a.space},     {Role::Blog, a.blog},

@@ -1,7 +1,8 @@
 #pragma once
 // The whole program in-process, as main composes it, against the demo site on free ports:
 // the real window with its delays scaled down, the real network with the shared cookie
-// store and page view, real settings files in a temporary program folder. Only the keyring
+// store and page view, real settings files (and the built version.ini) in a temporary
+// program folder. Only the keyring
 // (a memory store), the browser launch and the message boxes (answered, and recorded) are
 // stood in for.
 #include <QNetworkAccessManager>
