@@ -42,10 +42,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildUnits(QWebEngineProfile* profile) {
     std::map<std::string, QWidget*> byName;
     QWidget* previousInFocus = nullptr;
-    for (const UnitSpec& spec : unitTable()) {
-        QWidget* parent = spec.parent ? byName.at(spec.parent) : this;
-        QWidget* widget = buildUnit(spec, parent, profile);
-        byName[spec.name] = widget;
+    for (const UnitRow& row : unitTable()) {
+        QWidget* parent = row.parent ? byName.at(row.parent) : this;
+        QWidget* widget = buildUnit(row, parent, profile);
+        byName[row.name] = widget;
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previousInFocus) setTabOrder(previousInFocus, widget);
             previousInFocus = widget;

@@ -20,29 +20,27 @@ namespace tavimo {
 
 namespace {
 
-QString captionOf(const UnitSpec& spec) {
-    return spec.caption ? fromUtf8(spec.caption) : QString();
-}
+QString captionOf(const UnitRow& row) { return row.caption ? fromUtf8(row.caption) : QString(); }
 
-QWidget* label(const UnitSpec& spec, QWidget* parent) {
-    QLabel* label = (spec.flags & kLeftPressLink) ? new ClickLabel(parent) : new QLabel(parent);
+QWidget* label(const UnitRow& row, QWidget* parent) {
+    QLabel* label = (row.flags & kLeftPressLink) ? new ClickLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(captionOf(spec));
+    label->setText(captionOf(row));
     return label;
 }
 
-QWidget* editBox(const UnitSpec& spec, QWidget* parent) {
-    if (spec.flags & kMultiLine) {
+QWidget* editBox(const UnitRow& row, QWidget* parent) {
+    if (row.flags & kMultiLine) {
         auto* box = new QPlainTextEdit(parent);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->setTabChangesFocus(true);
-        box->setPlainText(captionOf(spec));
+        box->setPlainText(captionOf(row));
         return box;
     }
-    auto* box = new QLineEdit(captionOf(spec), parent);
-    if (spec.flags & kPassword) {
+    auto* box = new QLineEdit(captionOf(row), parent);
+    if (row.flags & kPassword) {
         box->setEchoMode(QLineEdit::Password);
         box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
     }
@@ -62,27 +60,27 @@ QWidget* pageView(QWidget* parent, QWebEngineProfile* profile) {
     return view;
 }
 
-QWidget* widgetFor(const UnitSpec& spec, QWidget* parent, QWebEngineProfile* profile) {
-    switch (spec.kind) {
+QWidget* widgetFor(const UnitRow& row, QWidget* parent, QWebEngineProfile* profile) {
+    switch (row.kind) {
         case UnitKind::Label:
-            return label(spec, parent);
+            return label(row, parent);
         case UnitKind::EditBox:
-            return editBox(spec, parent);
+            return editBox(row, parent);
         case UnitKind::Button: {
-            auto* button = new QPushButton(captionOf(spec), parent);
+            auto* button = new QPushButton(captionOf(row), parent);
             button->setAutoDefault(false);
             return button;
         }
         case UnitKind::CheckBox:
-            return new QCheckBox(captionOf(spec), parent);
+            return new QCheckBox(captionOf(row), parent);
         case UnitKind::ListBox:
             return listBox(parent);
         case UnitKind::PictureBox:
-            return new PictureBox(drawPicture(spec.picture), spec.flags & kPictureCentred, parent);
+            return new PictureBox(drawPicture(row.picture), row.flags & kPictureCentred, parent);
         case UnitKind::GroupBox:
-            return new QGroupBox(captionOf(spec), parent);
+            return new QGroupBox(captionOf(row), parent);
         case UnitKind::HyperlinkBox:
-            return new HyperlinkBox(captionOf(spec), parent);
+            return new HyperlinkBox(captionOf(row), parent);
         case UnitKind::Divider:
             return new DividerBar(parent);
         case UnitKind::PageView:
@@ -105,30 +103,30 @@ bool takesFocus(UnitKind kind) {
     }
 }
 
-void applyLook(const UnitSpec& spec, QWidget* widget) {
+void applyLook(const UnitRow& row, QWidget* widget) {
     QPalette palette = widget->palette();
-    if (qAlpha(spec.textColour) != 0) {
-        palette.setColor(QPalette::WindowText, QColor(spec.textColour));
-        palette.setColor(QPalette::Text, QColor(spec.textColour));
+    if (qAlpha(row.textColour) != 0) {
+        palette.setColor(QPalette::WindowText, QColor(row.textColour));
+        palette.setColor(QPalette::Text, QColor(row.textColour));
     }
-    if (spec.flags & kWhiteBackground) {
+    if (row.flags & kWhiteBackground) {
         palette.setColor(QPalette::Base, Qt::white);
         // Labels paint their own background; edit and list boxes paint the base colour.
-        if (spec.kind == UnitKind::Label) {
+        if (row.kind == UnitKind::Label) {
             palette.setColor(QPalette::Window, Qt::white);
             widget->setAutoFillBackground(true);
         }
     }
     widget->setPalette(palette);
-    if (spec.flags & kSongFont) {
+    if (row.flags & kSongFont) {
         QFont song(fromUtf8("宋体"));
         song.setPixelSize(14);
         song.setWeight(QFont::Normal);
         widget->setFont(song);
     }
-    if (spec.flags & kHandPointer) {
+    if (row.flags & kHandPointer) {
         widget->setCursor(Qt::PointingHandCursor);
-    } else if (spec.kind == UnitKind::Label) {
+    } else if (row.kind == UnitKind::Label) {
         // A label on a link picture keeps the ordinary pointer instead of inheriting the hand.
         widget->setCursor(Qt::ArrowCursor);
     }
@@ -136,14 +134,14 @@ void applyLook(const UnitSpec& spec, QWidget* widget) {
 
 }  // namespace
 
-QWidget* buildUnit(const UnitSpec& spec, QWidget* parent, QWebEngineProfile* profile) {
-    QWidget* widget = widgetFor(spec, parent, profile);
-    widget->setObjectName(fromUtf8(spec.name));
-    widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    widget->setFocusPolicy(takesFocus(spec.kind) ? Qt::StrongFocus : Qt::NoFocus);
-    applyLook(spec, widget);
-    if (spec.flags & kDisabled) widget->setEnabled(false);
-    if (spec.flags & kHidden) widget->setHidden(true);
+QWidget* buildUnit(const UnitRow& row, QWidget* parent, QWebEngineProfile* profile) {
+    QWidget* widget = widgetFor(row, parent, profile);
+    widget->setObjectName(fromUtf8(row.name));
+    widget->setGeometry(row.x, row.y, row.width, row.height);
+    widget->setFocusPolicy(takesFocus(row.kind) ? Qt::StrongFocus : Qt::NoFocus);
+    applyLook(row, widget);
+    if (row.flags & kDisabled) widget->setEnabled(false);
+    if (row.flags & kHidden) widget->setHidden(true);
     return widget;
 }
 

@@ -9,6 +9,6 @@ class QWebEngineProfile;
 namespace tavimo {
 
 // The page view's page lives on `profile`, which the caller keeps alive longer than the widget.
-QWidget* buildUnit(const UnitSpec& spec, QWidget* parent, QWebEngineProfile* profile);
+QWidget* buildUnit(const UnitRow& row, QWidget* parent, QWebEngineProfile* profile);
 
 }  // namespace tavimo

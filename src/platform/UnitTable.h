@@ -35,7 +35,7 @@ enum UnitFlag : unsigned {
 
 inline constexpr QRgb kDefaultColour = 0;  // alpha 0: keep the palette's text colour
 
-struct UnitSpec {
+struct UnitRow {
     const char* name;  // UTF-8, also the widget's object name
     UnitKind kind;
     const char* parent;  // nullptr: the window's client area
@@ -47,7 +47,7 @@ struct UnitSpec {
 };
 
 // Every unit, parents before their children, in the window's keyboard focus order.
-std::span<const UnitSpec> unitTable();
+std::span<const UnitRow> unitTable();
 
 // The slim progress bar of a running workflow, in 分组框1 between the lists and the status line.
 inline constexpr int kProgressX = 16, kProgressY = 262, kProgressWidth = 384, kProgressHeight = 16;
