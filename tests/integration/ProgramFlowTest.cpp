@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
 
 #include "access/Recipes.h"
+#include "demo-site/Seed.h"
 #include "integration/support/ProgramRig.h"
 
 namespace tavimo::test {
@@ -32,7 +34,13 @@ TEST(ProgramFlow, LoginHarvestsEveryFriendFromTheThreePages) {
     ProgramRig rig;
     rig.login();
     EXPECT_EQ(rig.status(), "提取完毕,共提取到25个好友.");
-    EXPECT_EQ(friendList(rig)->count(), 25);
+    const auto seed = demo::seedFriends();
+    ASSERT_EQ(friendList(rig)->count(), static_cast<int>(seed.size()));
+    for (int i = 0; i < friendList(rig)->count(); ++i) {
+        const QListWidgetItem* item = friendList(rig)->item(i);
+        EXPECT_EQ(item->data(MainWindow::kItemValueRole).toInt(), seed[i].id);
+        EXPECT_EQ(item->text().toStdString(), seed[i].name);  // "猫&amp;狗" shows as it stands
+    }
     EXPECT_EQ(friendList(rig)->currentRow(), 24);
     const demo::Record record = rig.site().status();
     ASSERT_EQ(record.logins.size(), 1u);
@@ -121,41 +129,76 @@ TEST(ProgramFlow, MessagingPostsFromTheStartPositionSavesItAndResumesNextDay) {
     auto today =
         std::make_shared<std::chrono::system_clock::time_point>(std::chrono::system_clock::now());
     demo::DemoSiteOptions options;
+    options.friendCount = 6;
     options.dailyLimit = 2;
     options.clock = [today] { return *today; };
-    ProgramRig rig(0.001, options);
+    ProgramRig rig(0.01, options);  // 400 ms on each blog: long enough for the page view to load it
     rig.login();
     rig.tick("选择框_留言");
     rig.type("编辑框_留言内容", "你好 & 再见");
-    rig.type("编辑框_好友开始数", "20");
+    rig.type("编辑框_好友开始数", "2");
     rig.click("按钮_开始留言");
 
+    const auto id = [&](int index) {
+        return friendList(rig)->item(index)->data(MainWindow::kItemValueRole).toInt();
+    };
     auto posts = rig.site().status().posts;
     ASSERT_EQ(posts.size(), 3u);  // two accepted, then the site's daily limit
-    EXPECT_EQ(posts[0].outcome, PostResult::Posted);
+    EXPECT_EQ(posts[0].ownerId, id(2));
     EXPECT_EQ(posts[0].message, "你好 & 再见");
+    EXPECT_EQ(posts[1].outcome, PostResult::Posted);
     EXPECT_EQ(posts[2].outcome, PostResult::Limit);
-    EXPECT_EQ(posts[0].ownerId,
-              friendList(rig)->item(20)->data(MainWindow::kItemValueRole).toInt());
-    EXPECT_EQ(rig.saved("留言开始数"), "22");
+    EXPECT_EQ(rig.saved("留言开始数"), "4");
     EXPECT_EQ(rig.saved("留言内容"), "你好 & 再见");
     EXPECT_EQ(rig.status(), "好友漫游完成！");
     EXPECT_EQ(rig.boxes.back(), "好友漫游完成！你可点击-打卡随机漫游按钮-访问");
+    // Every blog shown went to the site as the account: the ones messaged twice, the rest once.
+    const std::vector<int> expectedVisits = {1, 1, 2, 2, 2, 1};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const demo::Record record = rig.site().status();
+            for (int i = 0; i < 6; ++i) {
+                if (creditedVisits(record, id(i), "demo") != expectedVisits[i]) return false;
+            }
+            return true;
+        },
+        20000));
 
     // The next day, a restarted program goes on from the saved position.
     *today += std::chrono::hours(24);
     rig.start();
-    EXPECT_EQ(rig.saved("留言开始数"), "22");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(rig.unit("编辑框_好友开始数"))->text().toStdString(), "4");
     rig.login();
     rig.tick("选择框_留言");
     rig.click("按钮_开始留言");
     posts = rig.site().status().posts;
-    ASSERT_EQ(posts.size(), 6u);
-    EXPECT_EQ(posts[3].ownerId,
-              friendList(rig)->item(22)->data(MainWindow::kItemValueRole).toInt());
+    ASSERT_EQ(posts.size(), 5u);
+    EXPECT_EQ(posts[3].ownerId, id(4));
+    EXPECT_EQ(posts[4].ownerId, id(5));
     EXPECT_EQ(posts[4].outcome, PostResult::Posted);
     EXPECT_EQ(posts[3].message, "你好 & 再见");  // the saved message came back
-    EXPECT_EQ(rig.saved("留言开始数"), "24");
+    EXPECT_EQ(rig.saved("留言开始数"), "6");
+}
+
+// Each picture and the status line open their page when the left button goes down.
+TEST(ProgramFlow, LinksOpenTheirPagesOnTheButtonGoingDown) {
+    ProgramRig rig;
+    const std::string maker = "http://" + rig.site().authorities().maker;
+    const std::string blog = "http://" + rig.site().authorities().blog;
+    const std::pair<const char*, std::string> cases[] = {
+        {"图片框1", maker + "/job"},        {"图片框2", maker + "/ad.html"},
+        {"图片框3", blog + "/10002"},       {"图片框4", maker + "/post/98.html"},
+        {"图片框5", blog + "/10001"},       {"图片框6", maker + "/"},
+        {"图片框7", maker + "/soft"},       {"图片框8", maker + "/docs.html"},
+        {"标签_显示状态", maker + "/soft"},
+    };
+    for (const auto& [unit, url] : cases) {
+        rig.opened.clear();
+        QTest::mousePress(rig.unit(unit), Qt::LeftButton);
+        EXPECT_EQ(rig.opened, std::vector<std::string>{url}) << unit;
+        QTest::mouseRelease(rig.unit(unit), Qt::LeftButton);
+        EXPECT_EQ(rig.opened.size(), 1u) << unit << ": nothing more on release";
+    }
 }
 
 TEST(ProgramFlow, CheckinRoamingVisitsEveryListedUserAsTheAccount) {
