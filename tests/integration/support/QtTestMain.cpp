@@ -2,8 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    // CTest lists the tests before it runs them; listing needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
+            ::testing::InitGoogleTest(&argc, argv);
+            return RUN_ALL_TESTS();
+        }
+    }
     // The page view's engine refuses to start its sandbox as root, which CI is.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
