@@ -114,7 +114,7 @@ TEST(Harvest, ASiteThatRepeatsItsLastPageStops) {
                                 friendPage({{"B", 2}}, true)};  // page 3, 4, ... repeat page 2
     h.login();
     EXPECT_EQ(h.site.sentTo("myfriend.html").size(), 3u);
-    EXPECT_EQ(h.window.status(), "提取完毕,共提取到3个好友.");
+    EXPECT_EQ(h.window.status(), "提取完毕,共提取到2个好友.");  // the repeat adds nobody twice
 }
 
 TEST(Harvest, ASiteWithEndlessDistinctPagesStopsAtTheCap) {
