@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qtkeychain-qt6-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig
-  xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
+  xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri openbox
   dbus dbus-x11 gnome-keyring
   appstream desktop-file-utils dpkg-dev file
 )

@@ -153,6 +153,15 @@ QSize MainWindow::currentOuterSize() const {
     return isVisible() ? frameGeometry().size() : m_outerSize;
 }
 
+// A window manager frames the window only after it is shown, and moves it to make room;
+// once the frame is known, the form's outer size is applied again, once.
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_frameApplied || !isVisible() || frameGeometry().size() == geometry().size()) return;
+    m_frameApplied = true;
+    applyOuterSize();
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_createdQueued) return;

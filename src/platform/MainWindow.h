@@ -87,6 +87,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -112,6 +113,7 @@ private:
     double m_timeScale = 1.0;
     QSize m_outerSize{989, 700};
     bool m_createdQueued = false;
+    bool m_frameApplied = false;
     bool m_closed = false;
     std::vector<QEventLoop*> m_delayLoops;
     std::vector<QPointer<QMessageBox>> m_openBoxes;
