@@ -168,7 +168,8 @@ int MainWindow::messageBox(const Text& text, int buttons, const Text& title) {
 
 void MainWindow::showProgress(Phase phase, int done, int total, int secondsLeft) {
     throwIfClosed();
-    const int maximum = std::max(total, 1);
+    // With no total yet (the friend pages), the bar grows with each page but never fills.
+    const int maximum = total > 0 ? total : done + 1;
     m_progress->setRange(0, maximum);
     m_progress->setValue(std::clamp(done, 0, maximum));
     m_progress->setFormat(progressText(phase, done, total, secondsLeft));

@@ -32,8 +32,10 @@ QString progressText(Phase phase, int done, int total, int secondsLeft) {
     // The harvest does not know its page count ahead: it shows the pages done only.
     const QString count =
         total > 0 ? QStringLiteral("%1/%2").arg(done).arg(total) : QString::number(done);
-    return QString::fromUtf8("%1 %2 · 剩余 %3")
-        .arg(phaseName(phase), count, timeLeftText(secondsLeft));
+    const QString shown = phaseName(phase) + QLatin1Char(' ') + count;
+    // A negative time left is unknown: nothing is promised.
+    if (secondsLeft < 0) return shown;
+    return shown + QString::fromUtf8(" · 剩余 ") + timeLeftText(secondsLeft);
 }
 
 }  // namespace tavimo

@@ -26,6 +26,9 @@ QWidget* label(const UnitRow& row, QWidget* parent) {
     QLabel* label = (row.flags & kLeftPressLink) ? new ClickLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(captionOf(row));
+    // A label has no handler of its own; a press on the slogan must not reach the picture
+    // box under it and open that picture's link.
+    label->setAttribute(Qt::WA_NoMousePropagation);
     return label;
 }
 

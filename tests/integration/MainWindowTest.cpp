@@ -370,6 +370,11 @@ TEST_F(MainWindowTest, LinksOpenWhenTheLeftButtonGoesDown) {
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(clicks.empty());
 
+    // The slogan sits on 图片框4 but has no handler: a press on it opens nothing.
+    presses.clear();
+    QTest::mousePress(find("标签8"), Qt::LeftButton);
+    EXPECT_TRUE(presses.empty());
+
     // The hyperlink box opens its own target on a click, through the browser seam only.
     presses.clear();
     QWidget* link = find("超级链接框1");
@@ -711,12 +716,12 @@ TEST(ProgressText, NamesThePhaseTheCountAndTheTimeLeft) {
         const char* text;
     };
     const Row rows[] = {
-        {Phase::Harvest, 2, 0, 5, "好友页 2 · 剩余 5秒"},
+        {Phase::Harvest, 2, 0, -1, "好友页 2"},
         {Phase::Messaging, 3, 25, 1040, "留言 3/25 · 剩余 17分20秒"},
         {Phase::Roaming, 10, 10, 0, "漫游 10/10 · 剩余 0秒"},
         {Phase::CheckinRoaming, 1, 90, 3725, "打卡漫游 1/90 · 剩余 1小时2分5秒"},
         {Phase::Roaming, 0, 3, 3600, "漫游 0/3 · 剩余 1小时0分0秒"},
-        {Phase::Roaming, 0, 3, -4, "漫游 0/3 · 剩余 0秒"},
+        {Phase::Roaming, 0, 3, -4, "漫游 0/3"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(progressText(row.phase, row.done, row.total, row.seconds).toStdString(),
