@@ -89,9 +89,11 @@ void AppSettings::saveAccount(const std::string& account) {
 }
 
 bool AppSettings::savePassword(const std::string& account, const std::string& password) {
-    if (!m_passwords.save(account, password)) return false;
-    m_config.remove(mainSection(), passwordKey());
-    return true;
+    const bool kept = m_passwords.save(account, password);
+    // An older file's plain-text password is stale once another one has been typed, and
+    // it must not stay in clear: it goes whether or not the keyring took the new one.
+    if (m_config.exists()) m_config.remove(mainSection(), passwordKey());
+    return kept;
 }
 
 void AppSettings::saveMessage(const std::string& message) {

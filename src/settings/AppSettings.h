@@ -13,7 +13,8 @@ namespace tavimo {
 class AppSettings {
 public:
     // config.ini lies in `configDir`, version.ini in `programDir`.
-    AppSettings(std::filesystem::path configDir, std::filesystem::path programDir, PasswordStore& passwords);
+    AppSettings(std::filesystem::path configDir, std::filesystem::path programDir,
+                PasswordStore& passwords);
 
     // The program directory when a file can be created there (the portable layout), else
     // $XDG_CONFIG_HOME/Tavimo (default ~/.config/Tavimo), created owner-only as needed.
@@ -29,11 +30,11 @@ public:
     Saved load() const;
 
     std::string localVersion() const;  // version.ini, "相关设置" / "version"
-    SiteProfile siteProfile() const;   // section "站点"; missing or malformed keys take the defaults
+    SiteProfile siteProfile() const;  // section "站点"; missing or malformed keys take the defaults
 
     void saveAccount(const std::string& account);
-    // Into the keyring; on success an older file's "密码" key is removed. False when no
-    // keyring can hold it: then nothing is written anywhere.
+    // Into the keyring. An older file's "密码" key is removed either way (it is stale and in
+    // clear). False when no keyring can hold the password: then it is written nowhere.
     bool savePassword(const std::string& account, const std::string& password);
     void saveMessage(const std::string& message);
     void saveStartPosition(const std::string& decimal);

@@ -126,10 +126,12 @@ TEST_F(AppSettingsTest, WithoutAKeyringThePasswordIsWrittenNowhere) {
     EXPECT_FALSE(settings().savePassword("me", "secret"));
     EXPECT_FALSE(fs::exists(config()));
 
-    const std::string before = "[相关设置]\r\n帐号=me\r\n密码=older\r\n"_gbk;
-    put(config(), before);
+    // An older file's plain password is stale now: it goes, and the new one is not written.
+    put(config(), "[相关设置]\r\n帐号=me\r\n密码=older\r\n"_gbk);
     EXPECT_FALSE(settings().savePassword("me", "secret"));
-    EXPECT_EQ(get(config()), before);
+    EXPECT_EQ(get(config()), "[相关设置]\r\n帐号=me\r\n"_gbk);
+    EXPECT_EQ(settings().load().password, "")
+        << "the next start does not bring back the old password";
 }
 
 TEST_F(AppSettingsTest, EachSaveWritesItsOwnKey) {
