@@ -1,5 +1,8 @@
 #include "text/ByteText.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -27,7 +30,8 @@ std::string substring(std::string_view s, int start, int length) {
     long long last = static_cast<long long>(start) - 1 + length;  // one past the end
     if (last > static_cast<long long>(s.size())) last = static_cast<long long>(s.size());
     if (first >= last) return {};
-    return std::string(s.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
+    return std::string(
+        s.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
 }
 
 namespace {
@@ -57,22 +61,31 @@ double readNumber(std::string_view s) {
         }
     }
     double value = 0;
-    std::from_chars(s.data() + begin, s.data() + i, value);
+    if (std::from_chars(s.data() + begin, s.data() + i, value).ec ==
+        std::errc::result_out_of_range) {
+        // Too large or too small for a double: overflow reads as infinity, underflow as 0,
+        // as the C library reads it (in the C locale, whatever the user's locale).
+        static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+        value = ::strtod_l(std::string(s.substr(begin, i - begin)).c_str(), nullptr, cLocale);
+    }
     return negative ? -value : value;
 }
 
 std::int32_t truncateToInt(double value) {
     if (std::isnan(value)) return 0;
     const double t = std::trunc(value);
-    if (t <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    if (t >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (t <= std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (t >= std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(t);
 }
 
 std::string formatNumber(double value) {
     if (value == 0 || std::isnan(value)) return "0";  // also folds -0 into "0"
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

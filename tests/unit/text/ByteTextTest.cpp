@@ -1,9 +1,9 @@
-#include "text/ByteText.h"
-
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
+#include "text/ByteText.h"
 #include "text/Gbk.h"
 
 namespace tavimo::text {
@@ -18,21 +18,23 @@ struct FindCase {
 
 TEST(ByteText, FindsForwardFromAOneBasedStart) {
     const FindCase cases[] = {
-        {"abcabc", "bc", 1, 2},    {"abcabc", "bc", 2, 2},   {"abcabc", "bc", 3, 5},
-        {"abcabc", "bc", 6, -1},   {"abcabc", "zz", 1, -1},  {"abcabc", "bc", 99, -1},
-        {"abcabc", "bc", 0, 2},    {"abcabc", "bc", -5, 2},  {"", "a", 1, -1},
-        {"abc", "", 1, -1},        {"aaa", "aa", 2, 2},      {"ABC", "abc", 1, -1},
+        {"abcabc", "bc", 1, 2},  {"abcabc", "bc", 2, 2},  {"abcabc", "bc", 3, 5},
+        {"abcabc", "bc", 6, -1}, {"abcabc", "zz", 1, -1}, {"abcabc", "bc", 99, -1},
+        {"abcabc", "bc", 0, 2},  {"abcabc", "bc", -5, 2}, {"", "a", 1, -1},
+        {"abc", "", 1, -1},      {"aaa", "aa", 2, 2},     {"ABC", "abc", 1, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(find(c.hay, c.needle, c.from), c.expected) << c.hay << " / " << c.needle << " @" << c.from;
+        EXPECT_EQ(find(c.hay, c.needle, c.from), c.expected)
+            << c.hay << " / " << c.needle << " @" << c.from;
     }
 }
 
 TEST(ByteText, FindsBackwardTheLastOccurrenceBeginningAtOrBeforeTheStart) {
     const FindCase cases[] = {
-        {"abcabc", "bc", 6, 5},  {"abcabc", "bc", 5, 5},  {"abcabc", "bc", 4, 2}, {"abcabc", "bc", 2, 2},
-        {"abcabc", "bc", 1, -1}, {"abcabc", "ab", 1, 1},  {"abcabc", "a", 1, 1},  {"abcabc", "bc", 99, 5},
-        {"abcabc", "bc", 0, -1}, {"abcabc", "bc", -1, -1}, {"", "a", 1, -1},      {"abc", "", 3, -1},
+        {"abcabc", "bc", 6, 5},   {"abcabc", "bc", 5, 5},  {"abcabc", "bc", 4, 2},
+        {"abcabc", "bc", 2, 2},   {"abcabc", "bc", 1, -1}, {"abcabc", "ab", 1, 1},
+        {"abcabc", "a", 1, 1},    {"abcabc", "bc", 99, 5}, {"abcabc", "bc", 0, -1},
+        {"abcabc", "bc", -1, -1}, {"", "a", 1, -1},        {"abc", "", 3, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(findBackward(c.hay, c.needle, c.from), c.expected)
@@ -53,9 +55,27 @@ TEST(ByteText, SubstringIsEmptyForLengthsOfZeroOrLessAndCutAtTheEnd) {
 
 TEST(ByteText, ReadsTheNumberAtTheStart) {
     const std::pair<const char*, double> cases[] = {
-        {"2.7abc", 2.7}, {"abc", 0},   {"", 0},     {"42", 42},     {"-3", -3},   {"+5", 5},
-        {"500.5", 500.5}, {"  12", 12}, {".5", 0.5}, {"5.", 5},      {"1e3x", 1000}, {"7e", 7},
-        {"-", 0},        {".", 0},     {"0x1F", 0}, {"499", 499},   {"12 34", 12}, {"３", 0},
+        {"2.7abc", 2.7},
+        {"abc", 0},
+        {"", 0},
+        {"42", 42},
+        {"-3", -3},
+        {"+5", 5},
+        {"500.5", 500.5},
+        {"  12", 12},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3x", 1000},
+        {"7e", 7},
+        {"-", 0},
+        {".", 0},
+        {"0x1F", 0},
+        {"499", 499},
+        {"12 34", 12},
+        {"３", 0},
+        {"1e400", HUGE_VAL},
+        {"-1e400", -HUGE_VAL},
+        {"1e-400", 0},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_DOUBLE_EQ(readNumber(input), expected) << '"' << input << '"';
@@ -82,8 +102,9 @@ TEST(ByteText, ComparesWithTheProgramsTolerance) {
 
 TEST(ByteText, WritesPlainDecimalWithoutAFractionWhenWhole) {
     const std::pair<double, const char*> cases[] = {
-        {3.0, "3"}, {3.7, "3.7"}, {0, "0"}, {-0.0, "0"}, {-4, "-4"}, {2.7 + 1, "3.7"},
-        {500.5, "500.5"}, {1e15, "1000000000000000"}, {0.25, "0.25"},
+        {3.0, "3"},     {3.7, "3.7"},     {0, "0"},         {-0.0, "0"},
+        {-4, "-4"},     {2.7 + 1, "3.7"}, {500.5, "500.5"}, {1e15, "1000000000000000"},
+        {0.25, "0.25"},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(formatNumber(value), expected) << value;
 }
@@ -92,10 +113,16 @@ TEST(Gbk, ConvertsBothWaysAndKeepsGoingPastBadBytes) {
     EXPECT_EQ("中"_gbk, std::string("\xD6\xD0"));
     EXPECT_EQ("相关设置"_gbk, std::string("\xCF\xE0\xB9\xD8\xC9\xE8\xD6\xC3"));
     EXPECT_EQ("登录名或密码错误！"_gbk.size(), 18u);
-    EXPECT_EQ(gbkToUtf8("\xD6\xD0" "a"), "中a");
-    EXPECT_EQ(gbkToUtf8(std::string("a\x80" "b")), "a\xEF\xBF\xBD" "b");  // 0x80 alone is no GBK character
-    EXPECT_EQ(gbkToUtf8(std::string("a\xD6")), "a\xEF\xBF\xBD");          // cut-off double byte
-    EXPECT_EQ(gbkToUtf8(utf8ToGbk("留言成功了 & 𠀀")), "留言成功了 & 𠀀");    // GB18030 covers every character
+    EXPECT_EQ(gbkToUtf8("\xD6\xD0"
+                        "a"),
+              "中a");
+    EXPECT_EQ(gbkToUtf8(std::string("a\x80"
+                                    "b")),
+              "a\xEF\xBF\xBD"
+              "b");                                               // 0x80 alone is no GBK character
+    EXPECT_EQ(gbkToUtf8(std::string("a\xD6")), "a\xEF\xBF\xBD");  // cut-off double byte
+    EXPECT_EQ(gbkToUtf8(utf8ToGbk("留言成功了 & 𠀀")),
+              "留言成功了 & 𠀀");  // GB18030 covers every character
     EXPECT_EQ(utf8ToGbk(""), "");
 }
 
