@@ -29,7 +29,8 @@ TEST(CommandLine, EachFlagSetsItsOwnValue) {
         parse({"--port-status", "1",   "--port-signin",    "2",   "--port-space",   "3",
                "--port-blog",   "4",   "--port-community", "5",   "--port-signout", "6",
                "--port-avatar", "7",   "--port-maker",     "0",   "--account",      "小明",
-               "--password",    "p w", "--version-text",   "2.0", "--daily-limit",  "5"});
+               "--password",    "p w", "--version-text",   "2.0", "--daily-limit",  "5",
+               "--friends",     "2"});
     ASSERT_TRUE(line.error.empty()) << line.error;
     const Ports p = line.options.ports;
     EXPECT_EQ((std::vector<int>{p.status, p.signIn, p.space, p.blog, p.community, p.signOut,
@@ -39,6 +40,9 @@ TEST(CommandLine, EachFlagSetsItsOwnValue) {
     EXPECT_EQ(line.options.password, "p w");
     EXPECT_EQ(line.options.versionText, "2.0");
     EXPECT_EQ(line.options.dailyLimit, 5);
+    EXPECT_EQ(line.options.friendCount, 2);
+    EXPECT_EQ(parse({}).options.friendCount, -1) << "all seed friends by default";
+    EXPECT_FALSE(parse({"--friends", "-1"}).error.empty());
     EXPECT_TRUE(parse({"--help"}).help);
 }
 
