@@ -1,7 +1,6 @@
 #include "access/Login.h"
 
 #include "access/Recipes.h"
-#include "friends/Harvest.h"
 #include "text/ByteText.h"
 #include "text/Gbk.h"
 
@@ -17,7 +16,9 @@ void rememberLogin(Context& c, const Text& account, const Text& password) {
     }
 }
 
-void login(Context& c) {
+}  // namespace
+
+bool login(Context& c) {
     Window& w = c.window;
     ProgramState& s = c.state;
     w.setCaption(Unit::按钮_登陆, "注销"_gbk);
@@ -29,7 +30,7 @@ void login(Context& c) {
     const Text password = w.editText(Unit::编辑框_密码);
     if (account.empty() || password.empty()) {
         w.messageBox("用户名或密码不得为空"_gbk);
-        return;
+        return false;
     }
 
     w.setStatus("开始登录.........."_gbk);
@@ -37,22 +38,22 @@ void login(Context& c) {
     if (!s.request) s.request = c.requests.create();
     if (!s.request) {
         w.messageBox("创建对象失败"_gbk);
-        return;
+        return false;
     }
 
     sendRecipe(s, loginRecipe(c.site, account, password));
     // No reply at all is no login: saying "success" here would send the user on with nothing.
     if (!s.request->answered()) {
         w.setStatus("登录失败,网络无响应！"_gbk);
-        return;
+        return false;
     }
     if (text::find(s.responseText, "登录名或密码错误！"_gbk) != -1) {
         w.setStatus("用户名或密码错误！"_gbk);
-        return;
+        return false;
     }
     w.setStatus("登录成功,开始获取好友列表！"_gbk);
     rememberLogin(c, account, password);
-    harvestFriends(c);
+    return true;
 }
 
 void logout(Context& c) {
@@ -63,17 +64,6 @@ void logout(Context& c) {
     w.setWindowHeight(353);
     w.messageBox("你已退出登陆！窗口即将关闭"_gbk);
     w.closeWindow();
-}
-
-}  // namespace
-
-void loginOrLogout(Context& context) {
-    const Text caption = context.window.caption(Unit::按钮_登陆);
-    if (caption == "登陆"_gbk) {
-        login(context);
-    } else if (caption == "注销"_gbk) {
-        logout(context);
-    }
 }
 
 }  // namespace tavimo

@@ -1,9 +1,13 @@
 #pragma once
-#include "shell/Context.h"
+#include "core/Context.h"
 
 namespace tavimo {
 
-// The click of 按钮_登陆: its caption says whether this click logs in or out.
-void loginOrLogout(Context& context);
+// Logs in with the account and password of the edit boxes and remembers them; true when the
+// site accepted them (the caller goes on into the friend harvest).
+bool login(Context& context);
+
+// Signs out at the site, shrinks the window, says goodbye and closes the window.
+void logout(Context& context);
 
 }  // namespace tavimo

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "settings/SiteProfile.h"
-#include "shell/ProgramState.h"
+#include "core/ProgramState.h"
+#include "core/SiteProfile.h"
 
 namespace tavimo {
 

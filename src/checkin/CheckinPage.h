@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "friends/FriendEntry.h"
+#include "core/FriendEntry.h"
 
 namespace tavimo {
 

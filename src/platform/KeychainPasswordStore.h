@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/PasswordStore.h"
+#include "core/PasswordStore.h"
 
 namespace tavimo {
 

@@ -11,7 +11,7 @@
 
 // moc cannot read the units' Chinese names; it needs nothing from this header.
 #ifndef Q_MOC_RUN
-#include "shell/Window.h"
+#include "core/Window.h"
 #endif
 
 class QEventLoop;

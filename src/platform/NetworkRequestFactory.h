@@ -1,6 +1,6 @@
 #pragma once
 // Hands out request objects that all go through one network manager (and so one cookie jar).
-#include "access/RequestObject.h"
+#include "core/RequestObject.h"
 
 class QNetworkAccessManager;
 

@@ -8,7 +8,7 @@
 #include <QPair>
 #include <QUrl>
 
-#include "access/RequestObject.h"
+#include "core/RequestObject.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

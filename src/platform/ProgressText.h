@@ -2,7 +2,7 @@
 // The text of the progress bar of a running workflow, e.g. "留言 3/25 · 剩余 17分20秒".
 #include <QString>
 
-#include "shell/Window.h"
+#include "core/Window.h"
 
 namespace tavimo {
 

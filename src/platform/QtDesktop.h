@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/Desktop.h"
+#include "core/Desktop.h"
 
 class QNetworkAccessManager;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/Context.h"
+#include "core/Context.h"
 
 namespace tavimo {
 

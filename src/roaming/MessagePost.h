@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/Context.h"
+#include "core/Context.h"
 
 namespace tavimo {
 

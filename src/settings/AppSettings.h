@@ -4,13 +4,14 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/PasswordStore.h"
+#include "core/PasswordStore.h"
+#include "core/SettingsStore.h"
+#include "core/SiteProfile.h"
 #include "settings/ProfileFile.h"
-#include "settings/SiteProfile.h"
 
 namespace tavimo {
 
-class AppSettings {
+class AppSettings : public SettingsStore {
 public:
     // config.ini lies in `configDir`, version.ini in `programDir`.
     AppSettings(std::filesystem::path configDir, std::filesystem::path programDir,
@@ -20,24 +21,21 @@ public:
     // $XDG_CONFIG_HOME/Tavimo (default ~/.config/Tavimo), created owner-only as needed.
     static std::filesystem::path chooseConfigDir(const std::filesystem::path& programDir);
 
-    bool configExists() const;
+    bool configExists() const override;
 
-    struct Saved {
-        std::string account, password, startPosition, message;  // GBK bytes
-    };
     // The four remembered values as stored; the password comes from the keyring for the
     // saved account, or from an older file's "密码" key while it still holds one.
-    Saved load() const;
+    Saved load() const override;
 
-    std::string localVersion() const;  // version.ini, "相关设置" / "version"
+    std::string localVersion() const override;  // version.ini, "相关设置" / "version"
     SiteProfile siteProfile() const;  // section "站点"; missing or malformed keys take the defaults
 
-    void saveAccount(const std::string& account);
+    void saveAccount(const std::string& account) override;
     // Into the keyring. An older file's "密码" key is removed either way (it is stale and in
     // clear). False when no keyring can hold the password: then it is written nowhere.
-    bool savePassword(const std::string& account, const std::string& password);
-    void saveMessage(const std::string& message);
-    void saveStartPosition(const std::string& decimal);
+    bool savePassword(const std::string& account, const std::string& password) override;
+    void saveMessage(const std::string& message) override;
+    void saveStartPosition(const std::string& decimal) override;
 
     const ProfileFile& configFile() const { return m_config; }
 

@@ -2,17 +2,17 @@
 
 #include <utility>
 
-#include "access/Login.h"
 #include "checkin/CheckinRoaming.h"
 #include "roaming/FriendRoaming.h"
+#include "shell/LoginClick.h"
 #include "shell/SmallHandlers.h"
 #include "shell/WindowCreated.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
 
-Program::Program(Window& window, Desktop& desktop, RequestFactory& requests, AppSettings& settings,
-                 SiteProfile site)
+Program::Program(Window& window, Desktop& desktop, RequestFactory& requests,
+                 SettingsStore& settings, SiteProfile site)
     : m_context{window, desktop, requests, settings, std::move(site)} {}
 
 void Program::windowCreated() { runWindowCreated(m_context); }

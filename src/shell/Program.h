@@ -1,12 +1,12 @@
 #pragma once
 // The program's handlers: each event of a unit runs one of them.
-#include "shell/Context.h"
+#include "core/Context.h"
 
 namespace tavimo {
 
 class Program {
 public:
-    Program(Window& window, Desktop& desktop, RequestFactory& requests, AppSettings& settings,
+    Program(Window& window, Desktop& desktop, RequestFactory& requests, SettingsStore& settings,
             SiteProfile site);
 
     void windowCreated();

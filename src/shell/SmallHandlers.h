@@ -2,7 +2,7 @@
 // The handlers that belong to no workflow: the page view toggle, the stop buttons, the links.
 #include <string>
 
-#include "shell/Context.h"
+#include "core/Context.h"
 
 namespace tavimo {
 

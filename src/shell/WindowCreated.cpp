@@ -20,7 +20,7 @@ void runWindowCreated(Context& c) {
     Window& w = c.window;
     w.navigate(c.site.url(Role::Maker, "/soft"));
     if (c.settings.configExists()) {
-        const AppSettings::Saved saved = c.settings.load();
+        const SettingsStore::Saved saved = c.settings.load();
         w.setEditText(Unit::编辑框_帐号, saved.account);
         w.setEditText(Unit::编辑框_密码, saved.password);
         w.setEditText(Unit::编辑框_好友开始数, saved.startPosition);

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "access/RequestObject.h"
-#include "settings/PasswordStore.h"
-#include "shell/Desktop.h"
+#include "core/Desktop.h"
+#include "core/PasswordStore.h"
+#include "core/RequestObject.h"
 
 namespace tavimo::test {
 

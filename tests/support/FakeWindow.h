@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Window.h"
+#include "core/Window.h"
 
 namespace tavimo::test {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/Unit.h"
+#include "core/Unit.h"
 
 namespace tavimo {
 

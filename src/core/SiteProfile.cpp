@@ -1,4 +1,4 @@
-#include "settings/SiteProfile.h"
+#include "core/SiteProfile.h"
 
 #include <arpa/inet.h>
 

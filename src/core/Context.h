@@ -1,11 +1,11 @@
 #pragma once
 // Everything a workflow works with: the program state and the world around it.
-#include "access/RequestObject.h"
-#include "settings/AppSettings.h"
-#include "settings/SiteProfile.h"
-#include "shell/Desktop.h"
-#include "shell/ProgramState.h"
-#include "shell/Window.h"
+#include "core/Desktop.h"
+#include "core/ProgramState.h"
+#include "core/RequestObject.h"
+#include "core/SettingsStore.h"
+#include "core/SiteProfile.h"
+#include "core/Window.h"
 
 namespace tavimo {
 
@@ -13,7 +13,7 @@ struct Context {
     Window& window;
     Desktop& desktop;
     RequestFactory& requests;
-    AppSettings& settings;
+    SettingsStore& settings;
     SiteProfile site;
     ProgramState state{};
     // Set while the harvest, the friend roaming or the check-in roaming runs: they share

@@ -1,7 +1,7 @@
 #pragma once
 // Marks a long workflow as running for its whole extent, and hides its progress bar when
 // it ends, however it ends (also when the window closed under it).
-#include "shell/Context.h"
+#include "core/Context.h"
 
 namespace tavimo {
 

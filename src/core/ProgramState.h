@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "access/RequestObject.h"
+#include "core/RequestObject.h"
 
 namespace tavimo {
 

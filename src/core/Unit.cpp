@@ -1,4 +1,4 @@
-#include "shell/Unit.h"
+#include "core/Unit.h"
 
 namespace tavimo {
 

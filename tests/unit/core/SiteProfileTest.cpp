@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "settings/SiteProfile.h"
+#include "core/SiteProfile.h"
 
 namespace tavimo {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "friends/FriendEntry.h"
-#include "shell/Context.h"
+#include "core/Context.h"
+#include "core/FriendEntry.h"
 
 namespace tavimo {
 
