@@ -63,6 +63,14 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
                 return result;
             }
             o.friendCount = *count;
+        } else if (flag == "--task-users") {
+            const auto count = number(value, 1'000'000);
+            if (!count) {
+                result.error =
+                    "--task-users needs a whole number of 0 or more, not " + std::string(value);
+                return result;
+            }
+            o.taskUserCount = *count;
         } else if (flag == "--daily-limit") {
             const auto limit = number(value, 1'000'000);
             if (!limit) {
@@ -110,6 +118,7 @@ std::string usageText() {
            "  --version-text T     the update file's text (default 1.292)\n"
            "  --daily-limit N      accepted messages per account per day (default 100)\n"
            "  --friends N          list only the first N of the 25 seed friends\n"
+           "  --task-users N       list only the first N of the 12 check-in users\n"
            "  --help               this text\n";
 }
 

@@ -102,13 +102,14 @@ std::string friendPage(const Authorities& hosts, int page, std::span<const SeedU
     return document("我的好友", body);
 }
 
-std::string taskPage(const Authorities& hosts, std::string_view account, int accountId) {
+std::string taskPage(const Authorities& hosts, std::string_view account, int accountId,
+                     std::span<const SeedUser> users) {
     // The owner's badge uses double quotes: only the listed users' avatars open with src='.
     std::string body = navigation(hosts) + "<h1>每日打卡</h1>\n<div class=\"who\">" +
                        whoIsIn(account) + " <img src=\"" +
                        http(hosts.avatar, "/avatar/" + std::to_string(accountId) + ".png") +
                        "\" alt=\"\"></div>\n<h2>今日打卡用户</h2>\n<dl class=\"checkin\">\n";
-    for (const auto& user : seedTaskUsers()) {
+    for (const auto& user : users) {
         const std::string id = std::to_string(user.id);
         body += "<dt><a href=\"" + http(hosts.space, "/myhome.html?id=" + id) +
                 "\" target=\"_blank\">" + std::string(user.name) + "</a></dt><dd><a href=\"" +

@@ -18,7 +18,8 @@ std::string loginPage(const Authorities& hosts);
 std::string wrongPasswordPage(const Authorities& hosts);
 // Friend page `page` (1-based); past the last page: the title and no entries, no paging link.
 std::string friendPage(const Authorities& hosts, int page, std::span<const SeedUser> friends);
-std::string taskPage(const Authorities& hosts, std::string_view account, int accountId);
+std::string taskPage(const Authorities& hosts, std::string_view account, int accountId,
+                     std::span<const SeedUser> users);
 std::string blogPage(const Authorities& hosts, int ownerId, std::string_view ownerName, long visits,
                      std::string_view viewer);
 std::string signedOutPage(const Authorities& hosts);

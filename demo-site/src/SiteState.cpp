@@ -7,16 +7,24 @@
 
 namespace tavimo::demo {
 
+namespace {
+
+// The first `count` users of a seed list; a negative count keeps them all.
+std::span<const SeedUser> firstOf(std::span<const SeedUser> users, int count) {
+    if (count < 0) return users;
+    return users.first(std::min<std::size_t>(static_cast<std::size_t>(count), users.size()));
+}
+
+}  // namespace
+
 SiteState::SiteState(const DemoSiteOptions& options)
     : account_(options.account),
       accountGbk_(utf8ToGbk(options.account)),
       passwordGbk_(utf8ToGbk(options.password)),
       userId_(options.userId),
       dailyLimit_(options.dailyLimit),
-      friends_(options.friendCount < 0
-                   ? seedFriends()
-                   : seedFriends().first(std::min<std::size_t>(
-                         static_cast<std::size_t>(options.friendCount), seedFriends().size()))),
+      friends_(firstOf(seedFriends(), options.friendCount)),
+      taskUsers_(firstOf(seedTaskUsers(), options.taskUserCount)),
       clock_(options.clock ? options.clock : [] { return std::chrono::system_clock::now(); }),
       random_(std::random_device{}()),
       versionText_(options.versionText) {}

@@ -42,6 +42,8 @@ public:
     int userId() const { return userId_; }
     // The account's friends as the friend pages list them.
     std::span<const SeedUser> friends() const { return friends_; }
+    // The users the check-in task page lists.
+    std::span<const SeedUser> taskUsers() const { return taskUsers_; }
 
 private:
     int today() const;  // the calendar day as yyyymmdd, local time
@@ -52,6 +54,7 @@ private:
     const int userId_;
     const int dailyLimit_;
     const std::span<const SeedUser> friends_;
+    const std::span<const SeedUser> taskUsers_;
     const std::function<std::chrono::system_clock::time_point()> clock_;
 
     mutable std::mutex mutex_;

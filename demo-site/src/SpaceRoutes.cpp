@@ -33,19 +33,20 @@ void addSpaceRoutes(httplib::Server& server, Site site) {
             std::string account = sessionAccount(req, site.state);
             const bool signedIn = !account.empty();
             site.state.recordFriendPage(*page, std::move(account), req.get_header_value("Referer"));
-            sendPage(res, signedIn ? friendPage(site.hosts, *page, site.state.friends()) : loginPage(site.hosts));
+            sendPage(res, signedIn ? friendPage(site.hosts, *page, site.state.friends())
+                                   : loginPage(site.hosts));
         });
 
-    server.Get("/task/task_detail.aspx",
-               [site](const httplib::Request& req, httplib::Response& res) {
-                   const auto tid = parseId(req.get_param_value("tid"));
-                   if (!tid) return sendError(res, 400);
-                   if (*tid != 1) return sendError(res, 404);
-                   std::string account = sessionAccount(req, site.state);
-                   const std::string shown = account;
-                   site.state.recordTaskPage(std::move(account), req.get_header_value("Referer"));
-                   sendPage(res, taskPage(site.hosts, shown, site.state.userId()));
-               });
+    server.Get(
+        "/task/task_detail.aspx", [site](const httplib::Request& req, httplib::Response& res) {
+            const auto tid = parseId(req.get_param_value("tid"));
+            if (!tid) return sendError(res, 400);
+            if (*tid != 1) return sendError(res, 404);
+            std::string account = sessionAccount(req, site.state);
+            const std::string shown = account;
+            site.state.recordTaskPage(std::move(account), req.get_header_value("Referer"));
+            sendPage(res, taskPage(site.hosts, shown, site.state.userId(), site.state.taskUsers()));
+        });
 }
 
 }  // namespace tavimo::demo

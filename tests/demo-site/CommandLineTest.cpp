@@ -30,7 +30,7 @@ TEST(CommandLine, EachFlagSetsItsOwnValue) {
                "--port-blog",   "4",   "--port-community", "5",   "--port-signout", "6",
                "--port-avatar", "7",   "--port-maker",     "0",   "--account",      "小明",
                "--password",    "p w", "--version-text",   "2.0", "--daily-limit",  "5",
-               "--friends",     "2"});
+               "--friends",     "2",   "--task-users",     "3"});
     ASSERT_TRUE(line.error.empty()) << line.error;
     const Ports p = line.options.ports;
     EXPECT_EQ((std::vector<int>{p.status, p.signIn, p.space, p.blog, p.community, p.signOut,
@@ -43,6 +43,9 @@ TEST(CommandLine, EachFlagSetsItsOwnValue) {
     EXPECT_EQ(line.options.friendCount, 2);
     EXPECT_EQ(parse({}).options.friendCount, -1) << "all seed friends by default";
     EXPECT_FALSE(parse({"--friends", "-1"}).error.empty());
+    EXPECT_EQ(line.options.taskUserCount, 3);
+    EXPECT_EQ(parse({}).options.taskUserCount, -1) << "every check-in user by default";
+    EXPECT_FALSE(parse({"--task-users", "x"}).error.empty());
     EXPECT_TRUE(parse({"--help"}).help);
 }
 

@@ -67,3 +67,26 @@ TEST_F(TaskPage, OtherTasksAreUnknownAndABadTidIsRefused) {
 
 }  // namespace
 }  // namespace tavimo::demo::testing
+
+namespace tavimo::demo::testing {
+namespace {
+
+// A shorter check-in list, for runs that visit each listed user for 40 s.
+class ShortTaskList : public SiteTest {
+protected:
+    ShortTaskList() : SiteTest(withTaskUsers(2)) {}
+    static DemoSiteOptions withTaskUsers(int n) {
+        DemoSiteOptions options;
+        options.taskUserCount = n;
+        return options;
+    }
+};
+
+TEST_F(ShortTaskList, ListsOnlyTheFirstUsers) {
+    const std::string body = get(&Ports::space, "/task/task_detail.aspx?tid=1", signIn());
+    const auto seed = seedTaskUsers();
+    EXPECT_EQ(cutTaskIds(body), (std::vector<int>{seed[0].id, seed[1].id}));
+}
+
+}  // namespace
+}  // namespace tavimo::demo::testing

@@ -45,6 +45,7 @@ struct DemoSiteOptions {
     std::string versionText = "1.292";  // served byte for byte as /soft/updata.txt
     int dailyLimit = 100;               // accepted messages per account per calendar day
     int friendCount = -1;               // the first N seed friends on the friend pages; -1: all
+    int taskUserCount = -1;             // the first N users of the check-in task page; -1: all
     // The clock that decides the calendar day of the daily limit; system time when empty.
     std::function<std::chrono::system_clock::time_point()> clock;
 };
