@@ -35,6 +35,8 @@ public:
     virtual void setCaption(Unit button, const Text& text) = 0;
     virtual void setDisabled(Unit button, bool disabled) = 0;
     virtual bool isTicked(Unit checkBox) = 0;
+    // Ticks or clears a check box as a person's click would (the unattended run ticks 选择框_留言).
+    virtual void setTicked(Unit checkBox, bool ticked) = 0;
 
     // The friend list 列表框_好友列表; indexes are 0-based.
     virtual void listClear() = 0;

@@ -91,6 +91,11 @@ bool MainWindow::isTicked(Unit checkBox) {
     return box && box->isChecked();
 }
 
+void MainWindow::setTicked(Unit checkBox, bool ticked) {
+    throwIfClosed();
+    if (auto* box = qobject_cast<QCheckBox*>(unit(checkBox))) box->setChecked(ticked);
+}
+
 void MainWindow::listClear() {
     throwIfClosed();
     listOf(unit(Unit::列表框_好友列表))->clear();

@@ -120,6 +120,12 @@ bool FakeWindow::isTicked(Unit) {
     return m_ticked;
 }
 
+void FakeWindow::setTicked(Unit checkBox, bool ticked) {
+    ensureOpen();
+    record("tick " + name(checkBox) + (ticked ? " on" : " off"));
+    m_ticked = ticked;
+}
+
 void FakeWindow::listClear() {
     ensureOpen();
     m_items.clear();

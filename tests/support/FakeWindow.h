@@ -57,6 +57,7 @@ public:
     void setCaption(Unit button, const Text& text) override;
     void setDisabled(Unit button, bool disabled) override;
     bool isTicked(Unit checkBox) override;
+    void setTicked(Unit checkBox, bool ticked) override;
     void listClear() override;
     void listAdd(const Text& text) override;
     int listCount() override;

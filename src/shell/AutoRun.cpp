@@ -1,0 +1,71 @@
+#include "shell/AutoRun.h"
+
+#include <string>
+
+#include "text/Gbk.h"
+
+namespace tavimo {
+
+std::string_view autoExitReason(AutoExit code) {
+    switch (code) {
+        case AutoExit::Done:
+            return "自动运行完成";
+        case AutoExit::NoSavedLogin:
+            return "没有保存的帐号或密码：请先在窗口中登录一次，让密码存入系统密钥环";
+        case AutoExit::LoginRefused:
+            return "登录失败：网站没有接受保存的帐号和密码";
+        case AutoExit::NetworkFailure:
+            return "网络故障：登录主机没有应答";
+        case AutoExit::AlreadyRunning:
+            return "Tavimo 已在运行，这次不再启动";
+        case AutoExit::Interrupted:
+            return "窗口在自动运行结束前被关闭";
+    }
+    return "";
+}
+
+AutoExit AutoRun::run() {
+    m_log.line("自动运行开始");
+    try {
+        return steps();
+    } catch (const WindowClosed&) {
+        return end(AutoExit::Interrupted);
+    }
+}
+
+AutoExit AutoRun::steps() {
+    Window& w = m_program.context().window;
+    if (w.editText(Unit::编辑框_帐号).empty() || w.editText(Unit::编辑框_密码).empty()) {
+        return end(AutoExit::NoSavedLogin);
+    }
+
+    m_seen.forget();
+    m_program.clicked(Unit::按钮_登陆);
+    if (m_seen.wasShown("登录失败,网络无响应！"_gbk)) return end(AutoExit::NetworkFailure);
+    if (!m_seen.wasShown("登录成功,开始获取好友列表！"_gbk)) return end(AutoExit::LoginRefused);
+
+    if (!w.editText(Unit::编辑框_留言内容).empty()) {
+        w.setTicked(Unit::选择框_留言, true);
+        m_program.clicked(Unit::按钮_开始留言);
+    }
+    m_program.clicked(Unit::按钮_随机漫游);
+    // Now captioned 注销: signs out at the site and closes the window.
+    m_program.clicked(Unit::按钮_登陆);
+    return end(AutoExit::Done);
+}
+
+AutoExit AutoRun::end(AutoExit code) {
+    const std::string reason(autoExitReason(code));
+    m_log.line(code == AutoExit::Done
+                   ? reason
+                   : "自动运行中止（退出码 " + std::to_string(static_cast<int>(code)) + "）：" +
+                         reason);
+    try {
+        m_program.context().window.closeWindow();
+    } catch (const WindowClosed&) {
+        // Closed already: by the sign-out, or by a person.
+    }
+    return code;
+}
+
+}  // namespace tavimo

@@ -1,0 +1,45 @@
+#pragma once
+// The daily run without a person (`tavimo --auto`): once the window-created sequence is done,
+// it clicks through the window's own handlers as a person would: the login with the saved
+// account and password (the harvest comes with it), the messaging and roaming when a message
+// text is saved, the check-in roaming, the sign-out. The site sees what a person's run sends.
+#include <string_view>
+
+#include "core/ActivityLog.h"
+#include "shell/Program.h"
+#include "shell/UnattendedWindow.h"
+
+namespace tavimo {
+
+// The exit status of an unattended run.
+enum class AutoExit : int {
+    Done = 0,
+    NoSavedLogin = 2,    // no saved account, or no password in the keyring for it
+    LoginRefused = 3,    // the site did not accept the saved account and password
+    NetworkFailure = 4,  // the sign-in host did not answer
+    AlreadyRunning = 5,  // another Tavimo of this user is running
+    Interrupted = 6,     // the window was closed before the run ended
+};
+
+// One line that says why a run ended so (UTF-8).
+std::string_view autoExitReason(AutoExit code);
+
+class AutoRun {
+public:
+    // `program` must work on a window that `seen` is part of.
+    AutoRun(Program& program, UnattendedWindow& seen, ActivityLog& log)
+        : m_program(program), m_seen(seen), m_log(log) {}
+
+    // Runs after the window-created sequence; the window is closed when it returns.
+    AutoExit run();
+
+private:
+    AutoExit steps();
+    AutoExit end(AutoExit code);
+
+    Program& m_program;
+    UnattendedWindow& m_seen;
+    ActivityLog& m_log;
+};
+
+}  // namespace tavimo

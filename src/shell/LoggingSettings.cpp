@@ -1,0 +1,29 @@
+#include "shell/LoggingSettings.h"
+
+#include "text/Gbk.h"
+
+namespace tavimo {
+
+void LoggingSettings::saveAccount(const std::string& account) {
+    m_inner.saveAccount(account);
+    m_log.line("保存设置：帐号 = " + gbkToUtf8(account));
+}
+
+bool LoggingSettings::savePassword(const std::string& account, const std::string& password) {
+    const bool kept = m_inner.savePassword(account, password);
+    m_log.line(kept ? "保存设置：密码已存入系统密钥环"
+                    : "错误：没有可用的系统密钥环，密码没有保存");
+    return kept;
+}
+
+void LoggingSettings::saveMessage(const std::string& message) {
+    m_inner.saveMessage(message);
+    m_log.line("保存设置：留言内容 = " + gbkToUtf8(message));
+}
+
+void LoggingSettings::saveStartPosition(const std::string& decimal) {
+    m_inner.saveStartPosition(decimal);
+    m_log.line("保存设置：留言开始数 = " + gbkToUtf8(decimal));
+}
+
+}  // namespace tavimo

@@ -1,0 +1,27 @@
+#pragma once
+// Writes down every settings write: the account, the start position and the message text with
+// their values, the password only as the fact that the keyring took it (or could not).
+#include "core/ActivityLog.h"
+#include "core/SettingsStore.h"
+
+namespace tavimo {
+
+class LoggingSettings : public SettingsStore {
+public:
+    LoggingSettings(SettingsStore& inner, ActivityLog& log) : m_inner(inner), m_log(log) {}
+
+    bool configExists() const override { return m_inner.configExists(); }
+    Saved load() const override { return m_inner.load(); }
+    std::string localVersion() const override { return m_inner.localVersion(); }
+
+    void saveAccount(const std::string& account) override;
+    bool savePassword(const std::string& account, const std::string& password) override;
+    void saveMessage(const std::string& message) override;
+    void saveStartPosition(const std::string& decimal) override;
+
+private:
+    SettingsStore& m_inner;
+    ActivityLog& m_log;
+};
+
+}  // namespace tavimo

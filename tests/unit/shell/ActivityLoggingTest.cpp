@@ -1,0 +1,123 @@
+// What the logging decorators write: one line per request outcome, status, box and settings
+// write; never a body, a header or a password.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "access/Recipes.h"
+#include "shell/LoggingRequests.h"
+#include "shell/LoggingSettings.h"
+#include "shell/LoggingWindow.h"
+#include "support/FakeSite.h"
+#include "support/FakeWindow.h"
+#include "support/MemoryLog.h"
+#include "support/Pages.h"
+
+namespace tavimo::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Reply {
+    const char* name;
+    Recipe recipe;
+    std::optional<std::string> body;  // nothing: no answer
+    const char* line;
+};
+
+TEST(ActivityLogging, EachRequestsOutcomeIsOneLine) {
+    const SiteProfile site;
+    const Reply cases[] = {
+        {"accepted login", loginRecipe(site, "demo", "pw"), "welcome", "登录：网站已接受"},
+        {"refused login", loginRecipe(site, "demo", "pw"), "登录名或密码错误！"_gbk,
+         "登录：用户名或密码错误"},
+        {"silent sign-in host", loginRecipe(site, "demo", "pw"), std::nullopt,
+         "错误：登录：网站无应答"},
+        {"friend page", friendPageRecipe(site, 2), friendPage({{"a", 1}, {"b", 2}}, true),
+         "好友页 2：2 个好友"},
+        {"not a friend page", friendPageRecipe(site, 1), "<html>login</html>",
+         "好友页 1：不是好友页面"},
+        {"accepted post", messagePostRecipe(site, 20001, "hi"), "留言成功了"_gbk,
+         "留言给 20001：留言成功"},
+        {"daily limit", messagePostRecipe(site, 20002, "hi"),
+         "一天最多留言100条，请歇一歇，明天再发"_gbk, "留言给 20002：网站说今天已满100条留言"},
+        {"unconfirmed post", messagePostRecipe(site, 20003, "hi"), "",
+         "留言给 20003：网站没有确认"},
+        {"task page", checkinPageRecipe(site), taskPage({301, 302, 303}), "打卡任务页：3 个用户"},
+        {"silent task page", checkinPageRecipe(site), std::nullopt, "错误：打卡任务页：网站无应答"},
+    };
+    for (const Reply& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRequests fake;
+        fake.respond = [&](const SentRequest&) { return c.body; };
+        MemoryLog log;
+        LoggingRequestFactory requests(fake, log, site);
+        ProgramState state;
+        state.request = requests.create();
+        sendRecipe(state, c.recipe);
+        EXPECT_THAT(log.lines, ElementsAre(c.line));
+        EXPECT_EQ(state.responseText, c.body.value_or("")) << "the reply passes through unchanged";
+    }
+}
+
+TEST(ActivityLogging, TheLoginsPasswordAndTheSitesCookiesNeverReachTheLog) {
+    const SiteProfile site;
+    FakeRequests fake;
+    fake.respond = [](const SentRequest&) {
+        return std::optional<std::string>("Set-Cookie: BlogSession=abc123");
+    };
+    MemoryLog log;
+    LoggingRequestFactory requests(fake, log, site);
+    ProgramState state;
+    state.request = requests.create();
+    sendRecipe(state, loginRecipe(site, "demo", "pa ss&word"));
+    state.request->open("GET", site.url(Role::Space, "/x"), false);
+    state.request->setRequestHeader("Cookie", "BlogSession=abc123");
+    state.request->send("");
+    for (const std::string& line : log.lines) {
+        EXPECT_EQ(line.find("pa"), std::string::npos) << line;
+        EXPECT_EQ(line.find("abc123"), std::string::npos) << line;
+    }
+    EXPECT_EQ(log.lines.back(), "请求 GET http://127.0.0.1:18082/x：已应答");
+}
+
+TEST(ActivityLogging, StatusesBoxesAndPagesAreLoggedAsShown) {
+    FakeWindow window;
+    MemoryLog log;
+    LoggingWindow logged(window, log);
+    window.answerNextBox(kAnswerYes);
+    logged.setStatus("正在漫游"_gbk);
+    logged.navigate("http://127.0.0.1:18083/101");
+    logged.messageBox("程序已经有新版本了，是否更新版本。"_gbk, kYesNo, "已有新程序："_gbk);
+    logged.messageBox("请勾选博客留言"_gbk, kOkOnly, {});
+    EXPECT_THAT(log.lines, ElementsAre("状态：正在漫游", "网页：http://127.0.0.1:18083/101",
+                                       "提示框：程序已经有新版本了，是否更新版本。 → 是",
+                                       "提示框：请勾选博客留言 → 确定"));
+    EXPECT_EQ(window.status(), "正在漫游") << "the window still shows it";
+}
+
+TEST(ActivityLogging, SettingsWritesNameTheirValuesButNotThePassword) {
+    struct Store : SettingsStore {
+        bool keyring = true;
+        bool configExists() const override { return false; }
+        Saved load() const override { return {}; }
+        std::string localVersion() const override { return {}; }
+        void saveAccount(const std::string&) override {}
+        bool savePassword(const std::string&, const std::string&) override { return keyring; }
+        void saveMessage(const std::string&) override {}
+        void saveStartPosition(const std::string&) override {}
+    } store;
+    MemoryLog log;
+    LoggingSettings settings(store, log);
+    settings.saveAccount("小明"_gbk);
+    EXPECT_TRUE(settings.savePassword("小明"_gbk, "hunter2"));
+    store.keyring = false;
+    EXPECT_FALSE(settings.savePassword("小明"_gbk, "hunter2"));
+    settings.saveMessage("你好"_gbk);
+    settings.saveStartPosition("3.7");
+    EXPECT_THAT(log.lines, ElementsAre("保存设置：帐号 = 小明", "保存设置：密码已存入系统密钥环",
+                                       "错误：没有可用的系统密钥环，密码没有保存",
+                                       "保存设置：留言内容 = 你好", "保存设置：留言开始数 = 3.7"));
+}
+
+}  // namespace
+}  // namespace tavimo::test

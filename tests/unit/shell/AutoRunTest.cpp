@@ -1,0 +1,193 @@
+// The unattended run on the fake window and its virtual clock: it clicks through login, harvest,
+// messaging, roaming, check-in roaming and sign-out as a person would, answers every box without
+// waiting, logs each step, and ends early with its own exit status when it cannot log in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "settings/AppSettings.h"
+#include "shell/AutoRun.h"
+#include "shell/LoggingRequests.h"
+#include "shell/LoggingSettings.h"
+#include "shell/LoggingWindow.h"
+#include "support/FakeSite.h"
+#include "support/FakeWindow.h"
+#include "support/MemoryLog.h"
+#include "support/Pages.h"
+#include "support/TempFolder.h"
+
+namespace tavimo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const std::string kPosted = "<script>alert('留言成功了');</script>"_gbk;
+const std::string kWrongPassword = "<script>alert('登录名或密码错误！');</script>"_gbk;
+
+// The program composed as main composes it for --auto, on fakes: the window and the site are
+// the recording fakes, the settings real files in a temporary folder, the password in memory.
+struct Unattended {
+    TempFolder folder{"tavimo-auto"};
+    FakeWindow window;
+    FakeRequests site;
+    FakeDesktop desktop;
+    MemoryPasswordStore passwords;
+    MemoryLog log;
+    AppSettings files{folder.path(), folder.path(), passwords};
+    SiteProfile profile;
+    UnattendedWindow seen{window};
+    LoggingWindow logged{seen, log};
+    LoggingRequestFactory requests{site, log, profile};
+    LoggingSettings settings{files, log};
+    Program program{logged, desktop, requests, settings, profile};
+    AutoRun autoRun{program, seen, log};
+
+    // A logged-in site with one friend (101) and two check-in users (301, 302).
+    Unattended() {
+        site.clock = [this] { return window.now(); };
+        site.respond = [](const SentRequest& r) -> std::optional<std::string> {
+            if (r.url.find("myfriend.html?page=1") != std::string::npos)
+                return friendPage({{"阿明", 101}}, false);
+            if (r.url.find("writeMsgJs") != std::string::npos) return kPosted;
+            if (r.url.find("task_detail") != std::string::npos) return taskPage({301, 302});
+            return std::string("ok");
+        };
+        window.onClick = [this](Unit unit) { program.clicked(unit); };
+    }
+    void save(const std::string& configUtf8, const std::string& password) {
+        writeFile(folder.path() / "config.ini", utf8ToGbk(configUtf8));
+        if (!password.empty()) passwords.passwords["demo"] = password;
+    }
+    AutoExit runAfterStart() {
+        program.windowCreated();
+        return autoRun.run();
+    }
+    std::vector<std::string> urlsSent() const {
+        std::vector<std::string> urls;
+        for (const auto& r : site.sent) urls.push_back(r.method + " " + r.url);
+        return urls;
+    }
+    bool logHolds(const std::string& secret) const {
+        for (const auto& l : log.lines)
+            if (l.find(secret) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(AutoRun, RunsEveryStepAPersonWouldAndSignsOut) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n留言内容=早上好\r\n留言开始数=0\r\n", "s3cret-pw");
+
+    EXPECT_EQ(u.runAfterStart(), AutoExit::Done);
+
+    EXPECT_THAT(u.urlsSent(),
+                ElementsAre(HasSubstr("POST http://127.0.0.1:18081/login.aspx"),
+                            "GET http://127.0.0.1:18082/friend/myfriend.html?page=1",
+                            "POST http://127.0.0.1:18084/rest/writeMsgJs.aspx?act=add",
+                            "GET http://127.0.0.1:18082/task/task_detail.aspx?tid=1"));
+    EXPECT_NE(u.site.sent[0].body.find("password=s3cret-pw"), std::string::npos)
+        << "the keyring's password is the one sent";
+    EXPECT_THAT(u.window.linesStartingWith("navigate http://127.0.0.1:1808"),
+                ElementsAre("navigate http://127.0.0.1:18087/soft",  // start
+                            "navigate http://127.0.0.1:18082/",      // after the harvest
+                            "navigate http://127.0.0.1:18083/101",   // messaging
+                            "navigate http://127.0.0.1:18083/101",   // roaming
+                            "navigate http://127.0.0.1:18087/soft",  // roaming done
+                            "navigate http://127.0.0.1:18087/soft",  // check-in starts
+                            "navigate http://127.0.0.1:18083/301",   // check-in users
+                            "navigate http://127.0.0.1:18083/302",   //
+                            "navigate http://127.0.0.1:18085/quit.aspx"));
+    // The shipped pacing: 40 s on each of the four blogs, as in a person's run.
+    EXPECT_EQ(u.window.linesStartingWith("delay 40000").size(), 4u);
+    EXPECT_TRUE(u.window.isClosed());
+    EXPECT_THAT(u.window.trace(), ::testing::Contains("tick 选择框_留言 on"));
+
+    EXPECT_THAT(u.log.lines, ::testing::IsSupersetOf({
+                                 "登录：网站已接受",
+                                 "好友页 1：1 个好友",
+                                 "留言给 101：留言成功",
+                                 "保存设置：留言开始数 = 1",
+                                 "打卡任务页：2 个用户",
+                                 "提示框：好友漫游完成！你可点击-打卡随机漫游按钮-访问 → 确定",
+                                 "提示框：你已退出登陆！窗口即将关闭 → 确定",
+                             }));
+    EXPECT_EQ(u.log.lines.front(), "网页：http://127.0.0.1:18087/soft");
+    EXPECT_EQ(u.log.lines.back(), "自动运行完成");
+    EXPECT_FALSE(u.logHolds("s3cret-pw"));
+}
+
+TEST(AutoRun, WithoutAMessageTextItSkipsMessagingAndStillRoamsTheCheckinUsers) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n", "pw");
+
+    EXPECT_EQ(u.runAfterStart(), AutoExit::Done);
+
+    EXPECT_TRUE(u.site.sentTo("writeMsgJs").empty());
+    EXPECT_EQ(u.site.sentTo("task_detail").size(), 1u);
+    EXPECT_TRUE(u.window.linesStartingWith("tick ").empty());
+    EXPECT_FALSE(u.window.linesStartingWith("navigate http://127.0.0.1:18085/quit.aspx").empty());
+}
+
+TEST(AutoRun, TheUpdateQuestionIsAnsweredNoAndLogged) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n", "pw");
+    u.desktop.files["http://127.0.0.1:18087/soft/updata.txt"] = "9.9";
+
+    EXPECT_EQ(u.runAfterStart(), AutoExit::Done);
+
+    EXPECT_TRUE(u.desktop.opened.empty()) << "No opens nothing";
+    EXPECT_FALSE(u.log.containing("提示框：程序已经有新版本了，是否更新版本。 → 否").empty());
+    EXPECT_TRUE(u.window.linesStartingWith("box ").empty()) << "no box waits for a person";
+}
+
+struct EarlyEnd {
+    const char* name;
+    const char* config;
+    const char* password;
+    std::optional<std::string> loginReply;  // nothing: the sign-in host does not answer
+    AutoExit expected;
+    std::size_t requests;
+};
+
+TEST(AutoRun, EndsAtOnceWithItsOwnStatusWhenItCannotLogIn) {
+    const EarlyEnd cases[] = {
+        {"no saved account", "[相关设置]\r\n留言内容=hi\r\n", "pw", "ok", AutoExit::NoSavedLogin,
+         0},
+        {"no config at all", "", "", "ok", AutoExit::NoSavedLogin, 0},
+        {"account without a password", "[相关设置]\r\n帐号=demo\r\n", "", "ok",
+         AutoExit::NoSavedLogin, 0},
+        {"wrong password", "[相关设置]\r\n帐号=demo\r\n", "old", kWrongPassword,
+         AutoExit::LoginRefused, 1},
+        {"sign-in host down", "[相关设置]\r\n帐号=demo\r\n", "pw", std::nullopt,
+         AutoExit::NetworkFailure, 1},
+    };
+    for (const EarlyEnd& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unattended u;
+        u.save(c.config, c.password);
+        u.site.respond = [&](const SentRequest&) { return c.loginReply; };
+
+        EXPECT_EQ(u.runAfterStart(), c.expected);
+
+        EXPECT_EQ(u.site.sent.size(), c.requests);
+        EXPECT_TRUE(u.window.isClosed());
+        EXPECT_EQ(u.window.now(), 0) << "promptly: no wait of the workflows ran";
+        EXPECT_TRUE(u.log.containing("保存设置").empty()) << "nothing saved";
+        EXPECT_EQ(u.log.lines.back(), "自动运行中止（退出码 " +
+                                          std::to_string(static_cast<int>(c.expected)) + "）：" +
+                                          std::string(autoExitReason(c.expected)));
+    }
+}
+
+TEST(AutoRun, AWindowClosedDuringAWaitEndsTheRunAsInterrupted) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n留言内容=hi\r\n", "pw");
+    u.window.at(20000, [&] { u.window.closeWindow(); });
+
+    EXPECT_EQ(u.runAfterStart(), AutoExit::Interrupted);
+    EXPECT_TRUE(u.site.sentTo("task_detail").empty());
+    EXPECT_THAT(u.log.lines.back(), HasSubstr("退出码 6"));
+}
+
+}  // namespace
+}  // namespace tavimo::test
