@@ -3,44 +3,83 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QWebEngineProfile>
+#include <cstdio>
 #include <filesystem>
 
+#include "platform/ActivityLogViewer.h"
+#include "platform/InstanceLock.h"
 #include "platform/KeychainPasswordStore.h"
 #include "platform/MainWindow.h"
 #include "platform/NetworkRequestFactory.h"
 #include "platform/QtDesktop.h"
 #include "platform/SharedCookieJar.h"
+#include "platform/StartOptions.h"
+#include "settings/ActivityLogFile.h"
 #include "settings/AppSettings.h"
+#include "shell/AutoRun.h"
+#include "shell/LoggingRequests.h"
+#include "shell/LoggingSettings.h"
+#include "shell/LoggingWindow.h"
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
     using namespace tavimo;
+    const StartOptions start = parseStartOptions(argc, argv);
     // The page view's engine will not start its sandbox for root.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (start.unattended) drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavimo"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.brenhold.Tavimo"));
 
+    // An unattended run writes its log to stderr as well, so the journal has it.
+    ActivityLogOptions logOptions;
+    if (start.unattended) logOptions.echo = stderr;
+    ActivityLogFile log(ActivityLogFile::defaultPath(), logOptions);
+    InstanceLock instance;
+    if (!instance.acquire()) {
+        const std::string_view refused = autoExitReason(AutoExit::AlreadyRunning);
+        log.line(refused);
+        if (!start.unattended) {
+            QMessageBox::warning(nullptr, QStringLiteral("Tavimo"),
+                                 QString::fromUtf8(refused.data(), refused.size()));
+        }
+        return static_cast<int>(AutoExit::AlreadyRunning);
+    }
+
     const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
     KeychainPasswordStore passwords;
-    AppSettings settings(AppSettings::chooseConfigDir(programDir), programDir, passwords);
-    const SiteProfile site = settings.siteProfile();
+    AppSettings files(AppSettings::chooseConfigDir(programDir), programDir, passwords);
+    LoggingSettings settings(files, log);
+    const SiteProfile site = files.siteProfile();
 
     // Off the record: the session cookie lives in memory only, shared by the page view
     // and the request object. The profile outlives every page.
     QWebEngineProfile webProfile;
     QNetworkAccessManager network;
     network.setCookieJar(new SharedCookieJar(webProfile.cookieStore(), &network));
-    NetworkRequestFactory requests(network);
+    NetworkRequestFactory networkRequests(network);
+    LoggingRequestFactory requests(networkRequests, log, site);
     QtDesktop desktop;
 
+    int exitCode = 0;
     {
         MainWindow window(&webProfile);
         window.setMakerAuthority(site.maker);
-        Program program(window, desktop, requests, settings, site);
-        window.setHandlers({[&] { program.windowCreated(); },
+        window.setTimeScale(testTimeScale(site));
+        addActivityLogEntry(window, log.path());
+        UnattendedWindow unattended(window);
+        LoggingWindow logged(start.unattended ? static_cast<Window&>(unattended) : window, log);
+        Program program(logged, desktop, requests, settings, site);
+        AutoRun autoRun(program, unattended, log);
+        if (start.unattended) exitCode = static_cast<int>(AutoExit::Interrupted);
+        window.setHandlers({[&] {
+                                program.windowCreated();
+                                if (start.unattended) exitCode = static_cast<int>(autoRun.run());
+                            },
                             [&](Unit unit) { program.clicked(unit); },
                             [&](Unit unit) { program.leftButtonDown(unit); },
                             [&](const std::string& url) { desktop.openUrl(url); }});
@@ -48,5 +87,5 @@ int main(int argc, char** argv) {
         QApplication::exec();
         program.exit();
     }
-    return 0;
+    return exitCode;
 }

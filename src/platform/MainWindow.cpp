@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
 #include <climits>
@@ -91,6 +93,8 @@ void MainWindow::connectEvents() {
             connect(label, &ClickLabel::leftPressed, this, pressed);
         }
     }
+    connect(m_pageView->page(), &QWebEnginePage::loadingChanged, this,
+            &MainWindow::followLoading);
     connect(m_donate, &HyperlinkBox::activated, this, [this](const QString& target) {
         if (m_handlers.openUrl) run([&] { m_handlers.openUrl(target.toStdString()); });
     });
@@ -201,8 +205,35 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void MainWindow::followLoading(const QWebEngineLoadingInfo& info) {
+    const bool awaited = info.url().matches(m_awaitedPage, QUrl::StripTrailingSlash);
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        if (awaited && m_pageLoad == PageLoad::Requested) m_pageLoad = PageLoad::Started;
+    } else if (m_pageLoad == PageLoad::Started) {
+        m_pageLoad = PageLoad::Ended;
+    }
+}
+
+// The sign-out is a page the view loads just before the window closes: closing at once (a box
+// answered quickly, an unattended run) would cut that load and leave the session signed in.
+// Bounded, so a silent sign-out host cannot hold the window.
+void MainWindow::letTheLastPageLoad() {
+    constexpr int kPatienceMs = 10000;
+    if (m_pageLoad != PageLoad::Requested && m_pageLoad != PageLoad::Started) return;
+    QEventLoop loop;
+    QTimer patience;
+    patience.setSingleShot(true);
+    connect(&patience, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(m_pageView->page(), &QWebEnginePage::loadingChanged, &loop, [this, &loop] {
+        if (m_pageLoad == PageLoad::Ended) loop.quit();
+    });
+    patience.start(kPatienceMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 void MainWindow::closeWindow() {
     throwIfClosed();
+    letTheLastPageLoad();
     close();
 }
 

@@ -3,6 +3,7 @@
 // the operations the workflows perform on the window (tavimo::Window). Texts cross the GBK
 // edge here only.
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@ class QEventLoop;
 class QLabel;
 class QMessageBox;
 class QProgressBar;
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -100,6 +102,8 @@ private:
     QSize currentOuterSize() const;
     void throwIfClosed() const;
     QWidget* unit(Unit unit) const;
+    void followLoading(const QWebEngineLoadingInfo& info);
+    void letTheLastPageLoad();
     // Runs a handler; a workflow that unwinds because the window closed ends quietly here.
     void run(const std::function<void()>& handler);
 
@@ -116,6 +120,10 @@ private:
     bool m_createdQueued = false;
     bool m_frameApplied = false;
     bool m_closed = false;
+    // The page last sent to the page view, and how far its load has come.
+    enum class PageLoad { None, Requested, Started, Ended };
+    QUrl m_awaitedPage;
+    PageLoad m_pageLoad = PageLoad::None;
     std::vector<QEventLoop*> m_delayLoops;
     std::vector<QPointer<QMessageBox>> m_openBoxes;
 };

@@ -147,7 +147,9 @@ void MainWindow::navigate(const Text& url) {
             encoded.append('%').append(QByteArray::number(byte, 16).toUpper());
         }
     }
-    m_pageView->setUrl(QUrl::fromEncoded(encoded));
+    m_awaitedPage = QUrl::fromEncoded(encoded);
+    m_pageLoad = PageLoad::Requested;
+    m_pageView->setUrl(m_awaitedPage);
 }
 
 int MainWindow::messageBox(const Text& text, int buttons, const Text& title) {

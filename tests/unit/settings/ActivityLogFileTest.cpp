@@ -18,6 +18,15 @@ using namespace std::chrono;
 // 2024-05-01 00:30:00 UTC.
 const system_clock::time_point kMorning = system_clock::from_time_t(1714523400);
 
+ActivityLogOptions at(system_clock::time_point when, std::uintmax_t maxBytes = 1 << 20,
+                      std::FILE* echo = nullptr) {
+    ActivityLogOptions options;
+    options.clock = [when] { return when; };
+    options.maxBytes = maxBytes;
+    options.echo = echo;
+    return options;
+}
+
 class LocalZone : public ::testing::Test {
 protected:
     // A zone without daylight saving and without tzdata: China's, eight hours east of UTC.
@@ -40,7 +49,7 @@ using ActivityLogFileTest = LocalZone;
 TEST_F(ActivityLogFileTest, AppendsStampedUtf8LinesAfterWhatIsThere) {
     std::filesystem::create_directories(file.parent_path());
     writeFile(file, "2024-04-30 08:30:00  an earlier run\n");
-    ActivityLogFile log(file, {.clock = [] { return kMorning; }});
+    ActivityLogFile log(file, at(kMorning));
 
     log.line("状态：登录成功");
     log.line("a status\nwith a line break\r\tand a tab");
@@ -63,7 +72,7 @@ TEST_F(ActivityLogFileTest, TheFolderAndTheFileAreTheOwnersOnly) {
 
 TEST_F(ActivityLogFileTest, AFullLogMovesAsideAndTheOneBeforeItGoes) {
     const std::string event(78, 'e');  // 100 bytes with stamp, blanks and line end
-    ActivityLogFile log(file, {.maxBytes = 250, .clock = [] { return kMorning; }});
+    ActivityLogFile log(file, at(kMorning, 250));
     std::filesystem::path older = file;
     older += ".1";
 
@@ -81,7 +90,7 @@ TEST_F(ActivityLogFileTest, AFullLogMovesAsideAndTheOneBeforeItGoes) {
 TEST_F(ActivityLogFileTest, EchoesEachLineToASecondStream) {
     std::FILE* echo = std::tmpfile();
     ASSERT_NE(echo, nullptr);
-    ActivityLogFile log(file, {.echo = echo, .clock = [] { return kMorning; }});
+    ActivityLogFile log(file, at(kMorning, 1 << 20, echo));
     log.line("留言给 101：留言成功");
     std::rewind(echo);
     char buffer[128] = {};

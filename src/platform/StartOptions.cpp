@@ -1,0 +1,49 @@
+#include "platform/StartOptions.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace tavimo {
+
+namespace {
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+bool onThisMachine(std::string_view authority) {
+    const std::string_view host = hostOf(authority);
+    return host == "localhost" || host == "[::1]" || host.substr(0, 4) == "127.";
+}
+
+}  // namespace
+
+StartOptions parseStartOptions(int argc, char** argv) {
+    StartOptions options;
+    // Every other argument is left to the application object (Qt's -platform and the like).
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--auto") options.unattended = true;
+    }
+    return options;
+}
+
+void drawOffscreenWithoutDisplay() {
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+double testTimeScale(const SiteProfile& site) {
+    const char* text = std::getenv("TAVIMO_TIME_SCALE");
+    if (text == nullptr) return 1.0;
+    char* end = nullptr;
+    const double scale = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(scale > 0.0 && scale <= 1.0)) return 1.0;
+    for (const Role role : {Role::SignIn, Role::Space, Role::Blog, Role::Community, Role::SignOut,
+                            Role::Avatar, Role::Maker}) {
+        if (!onThisMachine(site.authority(role))) return 1.0;
+    }
+    return scale;
+}
+
+}  // namespace tavimo
