@@ -4,6 +4,7 @@
 #   P/bin/tavimo               -> ../lib/tavimo/tavimo (the program folder is found through
 #                              /proc/self/exe, which resolves the link)
 #   P/share/applications/, P/share/icons/hicolor/scalable/apps/, P/share/metainfo/
+#   P/lib/systemd/user/tavimo.service, tavimo.timer   the daily run, shipped but not enabled
 # Only the program is installed: the demo site, the tests and the benchmarks are development tools.
 set(TAVIMO_APP_ID io.github.brenhold.Tavimo)
 set(TAVIMO_PROGRAM_DIR lib/tavimo)
@@ -23,6 +24,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/${TAVIMO_APP_ID}.desktop DESTINATION 
 install(FILES ${PROJECT_SOURCE_DIR}/assets/${TAVIMO_APP_ID}.svg
         DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/${TAVIMO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
+# The user service names the launcher by its absolute path under the prefix the tree is
+# installed to, which is known only at install time (--prefix, or /usr inside the package).
+install(CODE "
+  set(TAVIMO_EXEC \"\${CMAKE_INSTALL_PREFIX}/bin/tavimo\")
+  set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/tavimo.service\")
+  message(STATUS \"Installing: \${unit}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/assets/tavimo.service.in\" \"\${unit}\" @ONLY)
+")
+install(FILES ${PROJECT_SOURCE_DIR}/assets/tavimo.timer DESTINATION lib/systemd/user)
 
 if(TAVIMO_BUILD_TESTS)
   # Installs into a temporary prefix and checks the layout, the desktop entry, the metainfo

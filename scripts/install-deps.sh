@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri openbox
   dbus dbus-x11 gnome-keyring
   appstream desktop-file-utils dpkg-dev file
+  systemd
 )
 
 missing=()

@@ -27,6 +27,8 @@ rm -f "$prefix.log"
 
 # Exactly these, nothing else: no demo site, no tests, no benchmarks, no libraries.
 expected="f lib/tavimo/tavimo
+f lib/systemd/user/tavimo.service
+f lib/systemd/user/tavimo.timer
 f lib/tavimo/version.ini
 f share/applications/$id.desktop
 f share/icons/hicolor/scalable/apps/$id.svg
@@ -71,6 +73,17 @@ meta() { sed -n "s|.*$1.*|\\1|p" "$metainfo" | head -n 1; }
 # Releases are listed newest first.
 [ "$(meta '<release version="\([^"]*\)"')" = "$version" ] ||
   fail "metainfo's newest release is not $version"
+
+# The daily run's user units: what systemd itself accepts, starting the installed launcher.
+units=$prefix/lib/systemd/user
+exec_line=$(sed -n 's/^ExecStart=//p' "$units/tavimo.service")
+[ "$exec_line" = "$prefix/bin/tavimo --auto" ] || fail "ExecStart=$exec_line"
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-units.XXXXXX")
+out=$(XDG_RUNTIME_DIR=$runtime systemd-analyze verify --user \
+  "$units/tavimo.service" "$units/tavimo.timer" 2>&1) || fail "systemd-analyze verify: $out"
+rm -rf "$runtime"
+grep -qx 'Persistent=true' "$units/tavimo.timer" || fail "the timer is not persistent"
+grep -qx 'WantedBy=timers.target' "$units/tavimo.timer" || fail "the timer cannot be enabled"
 
 if ((failures)); then
   echo "$failures check(s) failed"
