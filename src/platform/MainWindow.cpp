@@ -93,8 +93,7 @@ void MainWindow::connectEvents() {
             connect(label, &ClickLabel::leftPressed, this, pressed);
         }
     }
-    connect(m_pageView->page(), &QWebEnginePage::loadingChanged, this,
-            &MainWindow::followLoading);
+    connect(m_pageView->page(), &QWebEnginePage::loadingChanged, this, &MainWindow::followLoading);
     connect(m_donate, &HyperlinkBox::activated, this, [this](const QString& target) {
         if (m_handlers.openUrl) run([&] { m_handlers.openUrl(target.toStdString()); });
     });
