@@ -122,7 +122,8 @@ class QtDesktopTest : public ::testing::Test {
 protected:
     Gate gate;  // opened before the server stops, so a held handler lets it finish
     LocalServer server{gate};
-    QtDesktop desktop{{}, 300ms};
+    // Generous: a loaded machine may need a while to move a whole megabyte.
+    QtDesktop desktop{{}, 10s};
 };
 
 TEST_F(QtDesktopTest, DownloadGivesTheBodyOrNothing) {
@@ -150,10 +151,11 @@ TEST_F(QtDesktopTest, DownloadFromAServerThatIsDownGivesNothing) {
 }
 
 TEST_F(QtDesktopTest, DownloadGivesUpOnAServerThatDoesNotAnswer) {
-    EXPECT_EQ(desktop.download(server.url("/late")), std::nullopt);
+    QtDesktop impatient{{}, 300ms};
+    EXPECT_EQ(impatient.download(server.url("/late")), std::nullopt);
     gate.open();
     // The desktop is still good for the next download.
-    EXPECT_EQ(desktop.download(server.url("/soft/updata.txt")), LocalServer::kVersionBody);
+    EXPECT_EQ(impatient.download(server.url("/soft/updata.txt")), LocalServer::kVersionBody);
 }
 
 TEST(QtDesktop, OpenUrlGoesToTheLauncher) {
