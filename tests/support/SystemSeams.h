@@ -11,6 +11,10 @@
 
 namespace tavimo::test {
 
+// True where files carry POSIX mode bits and settings follow the XDG folders (Linux); false
+// on Windows, which has its own rules for both.
+bool systemIsPosix();
+
 // Runs `scenario` while `dir` cannot be written by it, and gives back what it returned.
 // Root writes anywhere, so for root the scenario runs in a child process as an unprivileged
 // user. Nothing when the system cannot arrange this.

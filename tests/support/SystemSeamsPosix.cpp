@@ -12,6 +12,8 @@
 
 namespace tavimo::test {
 
+bool systemIsPosix() { return true; }
+
 namespace {
 
 constexpr uid_t kNobody = 65534;

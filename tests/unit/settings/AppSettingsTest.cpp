@@ -190,6 +190,7 @@ TEST_F(AppSettingsTest, ConfigDirIsTheProgramDirWhenWritable) {
 }
 
 TEST_F(AppSettingsTest, ConfigDirFallsBackToTheUserConfigFolder) {
+    if (!test::systemIsPosix()) GTEST_SKIP() << "XDG folders and mode bits are Linux's";
     put(dir / "plain", "x");
     const fs::path unwritable = dir / "plain" / "program";  // cannot exist: its parent is a file
     struct Case {
@@ -212,7 +213,17 @@ TEST_F(AppSettingsTest, ConfigDirFallsBackToTheUserConfigFolder) {
     }
 }
 
+TEST_F(AppSettingsTest, ConfigDirFallsBackToAppDataOnWindows) {
+    if (test::systemIsPosix()) GTEST_SKIP() << "Windows keeps settings under %APPDATA%";
+    put(dir / "plain", "x");
+    const test::ScopedEnv appData("APPDATA", (dir / "appdata").string());
+    const fs::path chosen = AppSettings::chooseConfigDir(dir / "plain" / "program");
+    EXPECT_EQ(chosen, dir / "appdata" / "Tavimo");
+    EXPECT_TRUE(fs::is_directory(chosen));
+}
+
 TEST_F(AppSettingsTest, AnInstalledCopyKeepsItsSettingsInTheUserFolderEvenForRoot) {
+    if (!test::systemIsPosix()) GTEST_SKIP() << "/usr is Linux's";
     const test::ScopedEnv home("HOME", (dir / "home").string());
     const test::ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "xdg").string());
     // /usr/lib is writable for root, yet an installed program's folder belongs to its package.

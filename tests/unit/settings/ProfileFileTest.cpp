@@ -31,7 +31,7 @@ protected:
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename());
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -176,6 +176,7 @@ TEST_F(ProfileFileTest, RemoveDropsTheKeyLineAndKeepsTheRest) {
 }
 
 TEST_F(ProfileFileTest, NewFileIsOwnerOnlyAndAnExistingFileKeepsItsMode) {
+    if (!test::systemIsPosix()) GTEST_SKIP() << "Windows files have no mode bits";
     ASSERT_TRUE(ProfileFile(file()).write("s", "k", "v"));
     EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -199,7 +200,7 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAlone) {
              put(file(), old);
              fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
              // Root writes anyway: this case then proves nothing and the others stand in.
-             if (::access(dir.c_str(), W_OK) == 0) return {};
+             if (::access(dir.string().c_str(), W_OK) == 0) return {};
              return file();
          }},
         {"full disk (file size limit)",
@@ -215,8 +216,9 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAlone) {
          }},
         {"config.ini cannot be read (a link to itself)",
          [&]() -> fs::path {
-             fs::create_symlink("config.ini", file());
-             return file();
+             std::error_code unsupported;  // Windows needs a privilege for links
+             fs::create_symlink("config.ini", file(), unsupported);
+             return unsupported ? fs::path() : file();
          }},
         {"parent is a regular file",
          [&]() -> fs::path {
