@@ -1,6 +1,7 @@
 #include "access/Login.h"
 
 #include "access/Recipes.h"
+#include "core/WriteProblems.h"
 #include "text/ByteText.h"
 #include "text/Gbk.h"
 
@@ -14,6 +15,7 @@ void rememberLogin(Context& c, const Text& account, const Text& password) {
         c.toldNoKeyring = true;
         c.window.messageBox("未找到系统密钥环，密码不会被记住，下次启动请重新输入。"_gbk);
     }
+    tellWriteProblems(c);
 }
 
 }  // namespace

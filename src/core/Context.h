@@ -21,6 +21,10 @@ struct Context {
     bool workflowRunning = false;
     // The user is told once per run that the password cannot be remembered.
     bool toldNoKeyring = false;
+    // A settings write that failed is told once per run, and so is a plain-text password
+    // that stays in the settings file.
+    bool toldSettingsNotSaved = false;
+    bool toldPlainPasswordLeft = false;
 };
 
 }  // namespace tavimo

@@ -2,6 +2,7 @@
 // What the workflows remember between runs: the account, its password, the start position
 // and the message text, and the installed version. The settings files implement it.
 #include <string>
+#include <vector>
 
 namespace tavimo {
 
@@ -23,6 +24,15 @@ public:
     virtual bool savePassword(const std::string& account, const std::string& password) = 0;
     virtual void saveMessage(const std::string& message) = 0;
     virtual void saveStartPosition(const std::string& decimal) = 0;
+
+    // A write that did not reach its file, in words for the user.
+    struct WriteProblem {
+        std::string file;                // the file's path (GBK)
+        std::string reason;              // why, in a few words (GBK)
+        bool plainPasswordLeft = false;  // an older file's plain-text password is still in it
+    };
+    // The writes that failed since the last call, oldest first; each is handed out once.
+    virtual std::vector<WriteProblem> takeWriteProblems() = 0;
 };
 
 }  // namespace tavimo

@@ -1,10 +1,10 @@
 #include "core/SiteProfile.h"
 
-#include <arpa/inet.h>
-
 #include <charconv>
 #include <string>
 #include <utility>
+
+#include "core/IpAddress.h"
 
 namespace tavimo {
 
@@ -24,11 +24,7 @@ bool isValidPort(std::string_view port) {
     return value >= 1 && value <= 65535;
 }
 
-bool isValidIpv4(std::string_view host) {
-    const std::string text(host);
-    in_addr address{};
-    return ::inet_pton(AF_INET, text.c_str(), &address) == 1;
-}
+bool isValidIpv4(std::string_view host) { return isIpv4Address(std::string(host)); }
 
 // Dot-separated labels of letters, digits and "-", none empty, none starting or ending
 // with "-". A name made of digits and dots only must be an IPv4 address.
@@ -52,11 +48,7 @@ bool isValidHostName(std::string_view host) {
     return !numeric || isValidIpv4(host);
 }
 
-bool isValidIpv6(std::string_view host) {
-    const std::string text(host);
-    in6_addr address{};
-    return ::inet_pton(AF_INET6, text.c_str(), &address) == 1;
-}
+bool isValidIpv6(std::string_view host) { return isIpv6Address(std::string(host)); }
 
 }  // namespace
 

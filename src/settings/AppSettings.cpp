@@ -1,10 +1,8 @@
 #include "settings/AppSettings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
-#include <cstdlib>
-
+#include "settings/FileSystem.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -19,21 +17,32 @@ std::string passwordKey() { return "密码"_gbk; }
 std::string startKey() { return "留言开始数"_gbk; }
 std::string messageKey() { return "留言内容"_gbk; }
 
-// Writable means a file can be created there, whatever the mode bits say.
-bool canCreateFileIn(const std::filesystem::path& dir) {
-    std::string probe = (dir / ".tavimo-probe.XXXXXX").string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) return false;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return true;
+// Why a write failed, as the user is told it.
+std::string describe(FileError error) {
+    switch (error) {
+        case FileError::None:
+            break;
+        case FileError::NoPermission:
+            return "没有写入权限"_gbk;
+        case FileError::ReadOnlyDisk:
+            return "磁盘是只读的"_gbk;
+        case FileError::DiskFull:
+            return "磁盘空间不足"_gbk;
+        case FileError::NoFolder:
+            return "文件夹不存在"_gbk;
+        case FileError::NotAFile:
+            return "该位置不是一个普通文件"_gbk;
+        case FileError::Unreadable:
+            return "原文件无法读取"_gbk;
+        case FileError::Other:
+            return "系统拒绝了写入"_gbk;
+    }
+    return {};
 }
 
-std::filesystem::path userConfigBase() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return xdg;  // relative values are ignored, as XDG says
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : "") / ".config";
+std::string displayPath(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return utf8ToGbk(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
 }  // namespace
@@ -48,13 +57,10 @@ std::filesystem::path AppSettings::chooseConfigDir(const std::filesystem::path& 
     // An installed copy (under /usr, /usr/local included) never keeps settings beside the
     // program, even for root who could write there: that folder belongs to the package.
     const bool installed = programDir.string().rfind("/usr/", 0) == 0;
-    if (!installed && canCreateFileIn(programDir)) return programDir;
-    const std::filesystem::path base = userConfigBase();
-    const std::filesystem::path dir = base / "Tavimo";
-    std::error_code error;
-    std::filesystem::create_directories(base, error);
+    if (!installed && files::canCreateFileIn(programDir)) return programDir;
+    const std::filesystem::path dir = files::userConfigBase() / "Tavimo";
     // Owner only: the folder holds the account name and the message text.
-    ::mkdir(dir.c_str(), 0700);
+    files::createPrivateFolder(dir);
     return dir;
 }
 
@@ -85,23 +91,32 @@ SiteProfile AppSettings::siteProfile() const {
 }
 
 void AppSettings::saveAccount(const std::string& account) {
-    m_config.write(mainSection(), accountKey(), account);
+    note(m_config.write(mainSection(), accountKey(), account));
 }
 
 bool AppSettings::savePassword(const std::string& account, const std::string& password) {
     const bool kept = m_passwords.save(account, password);
     // An older file's plain-text password is stale once another one has been typed, and
     // it must not stay in clear: it goes whether or not the keyring took the new one.
-    if (m_config.exists()) m_config.remove(mainSection(), passwordKey());
+    if (m_config.exists()) note(m_config.remove(mainSection(), passwordKey()), true);
     return kept;
 }
 
 void AppSettings::saveMessage(const std::string& message) {
-    m_config.write(mainSection(), messageKey(), message);
+    note(m_config.write(mainSection(), messageKey(), message));
 }
 
 void AppSettings::saveStartPosition(const std::string& decimal) {
-    m_config.write(mainSection(), startKey(), decimal);
+    note(m_config.write(mainSection(), startKey(), decimal));
+}
+
+std::vector<AppSettings::WriteProblem> AppSettings::takeWriteProblems() {
+    return std::exchange(m_problems, {});
+}
+
+void AppSettings::note(const WriteResult& result, bool plainPassword) {
+    if (!result)
+        m_problems.push_back({displayPath(m_config.path()), describe(result.error), plainPassword});
 }
 
 }  // namespace tavimo

@@ -37,12 +37,17 @@ public:
     void saveMessage(const std::string& message) override;
     void saveStartPosition(const std::string& decimal) override;
 
+    std::vector<WriteProblem> takeWriteProblems() override;
+
     const ProfileFile& configFile() const { return m_config; }
 
 private:
+    void note(const WriteResult& result, bool plainPassword = false);
+
     ProfileFile m_config;
     ProfileFile m_version;
     PasswordStore& m_passwords;
+    std::vector<WriteProblem> m_problems;
 };
 
 }  // namespace tavimo

@@ -2,13 +2,10 @@
 
 // Hand-written: no library keeps Windows profile semantics on GBK bytes (QSettings rewrites
 // the whole file with its own escaping and ordering).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 #include <vector>
+
+#include "settings/FileEncoding.h"
 
 namespace tavimo {
 
@@ -43,32 +40,6 @@ bool sameName(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-struct Line {
-    std::string text;
-    std::string end;  // "\r\n", "\n", or empty for a last line without a line end
-};
-
-std::vector<Line> splitLines(std::string_view content) {
-    std::vector<Line> lines;
-    while (!content.empty()) {
-        const auto lf = content.find('\n');
-        std::string_view text = content.substr(0, lf);
-        std::string end;
-        if (lf != std::string_view::npos) {
-            end = "\n";
-            if (!text.empty() && text.back() == '\r') {
-                text.remove_suffix(1);
-                end = "\r\n";
-            }
-            content.remove_prefix(lf + 1);
-        } else {
-            content = {};
-        }
-        lines.push_back({std::string(text), end});
-    }
-    return lines;
 }
 
 // The name in a "[name]" line (up to its last "]"), or nothing for any other line.
@@ -108,7 +79,7 @@ struct Span {
     std::size_t header, end;
 };
 
-std::vector<Span> sections(const std::vector<Line>& lines, std::string_view name) {
+std::vector<Span> sections(const std::vector<FileLine>& lines, std::string_view name) {
     std::vector<Span> found;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto current = sectionName(lines[i].text);
@@ -118,7 +89,7 @@ std::vector<Span> sections(const std::vector<Line>& lines, std::string_view name
     return found;
 }
 
-std::optional<std::size_t> findKey(const std::vector<Line>& lines, Span span,
+std::optional<std::size_t> findKey(const std::vector<FileLine>& lines, Span span,
                                    std::string_view key) {
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         const auto k = keyLine(lines[i].text);
@@ -127,13 +98,30 @@ std::optional<std::size_t> findKey(const std::vector<Line>& lines, Span span,
     return std::nullopt;
 }
 
-// Values that would not survive a line of their own are quoted with C-style escapes.
+bool isQuote(char c) { return c == '"' || c == '\''; }
+
+// A value in one pair of quotes of either kind loses them on reading, as on Windows.
+bool isQuoted(std::string_view value) {
+    return value.size() >= 2 && isQuote(value.front()) && value.back() == value.front();
+}
+
+// The program's own form of a value that cannot stand plainly on its line (line breaks,
+// blanks at either end, surrounding quotes): doubled quotes around it and C escapes inside,
+// e.g. ""line one\r\nline two"". Only this form has its backslashes decoded, so a value that
+// another program wrote ("C:\new") reads as Windows reads it.
+constexpr std::string_view kOwnQuotes = "\"\"";
+
+bool isOwnForm(std::string_view value) {
+    return value.size() >= 2 * kOwnQuotes.size() && value.starts_with(kOwnQuotes) &&
+           value.ends_with(kOwnQuotes);
+}
+
 std::string encodeValue(std::string_view value) {
     const bool plain = value.find_first_of("\r\n") == std::string_view::npos &&
-                       (value.empty() || (!isBlank(value.front()) && !isBlank(value.back()) &&
-                                          value.front() != '"'));
+                       (value.empty() || (!isBlank(value.front()) && !isBlank(value.back()))) &&
+                       !isQuoted(value);
     if (plain) return std::string(value);
-    std::string out = "\"";
+    std::string out(kOwnQuotes);
     for (const char c : value) {
         switch (c) {
             case '\\':
@@ -152,22 +140,18 @@ std::string encodeValue(std::string_view value) {
                 out += c;
         }
     }
-    return out + '"';
+    return out += kOwnQuotes;
 }
 
-// Windows strips one pair of surrounding quotes too, so an older quoted value reads the same;
-// an unknown escape keeps its backslash.
-std::string decodeValue(std::string_view raw) {
-    raw = trim(raw);
-    if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') return std::string(raw);
-    raw = raw.substr(1, raw.size() - 2);
+// Escapes are undone byte by byte, as they were made: a GBK trail byte "\" was doubled too.
+// An unknown escape keeps its backslash.
+std::string unescape(std::string_view raw) {
     std::string out;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\\' && i + 1 < raw.size()) {
             const char next = raw[i + 1];
-            const char plain = next == 'r' ? '\r' : next == 'n' ? '\n' : next;
             if (next == '\\' || next == '"' || next == 'r' || next == 'n') {
-                out += plain;
+                out += next == 'r' ? '\r' : next == 'n' ? '\n' : next;
                 ++i;
                 continue;
             }
@@ -177,64 +161,17 @@ std::string decodeValue(std::string_view raw) {
     return out;
 }
 
-// The whole file; the empty text when it does not exist, nothing when it cannot be read.
-std::optional<std::string> readAll(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    std::string content;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
+std::string decodeValue(std::string_view raw) {
+    raw = trim(raw);
+    if (isOwnForm(raw)) {
+        return unescape(raw.substr(kOwnQuotes.size(), raw.size() - 2 * kOwnQuotes.size()));
     }
-    ::close(fd);
-    return content;
-}
-
-bool writeFully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Write a sibling temp file, sync it, rename it over: a crash leaves the old file or the new.
-bool replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool written = ::fchmod(fd, mode) == 0 && writeFully(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const std::string dir = path.parent_path().empty() ? "." : path.parent_path().string();
-    if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        ::fsync(dirFd);  // makes the rename itself durable; best effort
-        ::close(dirFd);
-    }
-    return true;
-}
-
-std::string join(const std::vector<Line>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line.text + line.end;
-    return out;
+    if (isQuoted(raw)) return std::string(raw.substr(1, raw.size() - 2));
+    return std::string(raw);
 }
 
 // The file's own line-end style; CRLF for a new file, as Windows writes it.
-std::string lineEnd(const std::vector<Line>& lines) {
+std::string lineEnd(const std::vector<FileLine>& lines) {
     return !lines.empty() && !lines.front().end.empty() ? lines.front().end : "\r\n";
 }
 
@@ -248,9 +185,11 @@ bool ProfileFile::exists() const {
 }
 
 std::string ProfileFile::read(std::string_view section, std::string_view key) const {
-    const auto content = readAll(m_path);
+    FileError ignored;
+    const auto content = files::readAll(m_path, ignored);
     if (!content) return {};
-    const auto lines = splitLines(*content);
+    const auto file = EncodedFile::parse(*content);
+    const auto& lines = file.lines();
     const auto found = sections(lines, section);
     if (found.empty()) return {};  // only the first section of that name counts
     const auto at = findKey(lines, found.front(), key);
@@ -259,35 +198,43 @@ std::string ProfileFile::read(std::string_view section, std::string_view key) co
     return decodeValue(std::string_view(text).substr(keyLine(text)->valueStart));
 }
 
-bool ProfileFile::write(std::string_view section, std::string_view key, std::string_view value) {
-    const auto content = readAll(m_path);
-    if (!content) return false;  // never replace a file that could not be read
-    auto lines = splitLines(*content);
+WriteResult ProfileFile::write(std::string_view section, std::string_view key,
+                               std::string_view value) {
+    FileError why = FileError::None;
+    const auto content = files::readAll(m_path, why);
+    if (!content) return {why};  // never replace a file that could not be read
+    EncodedFile file = EncodedFile::parse(*content);
+    auto& lines = file.lines();
     const std::string end = lineEnd(lines);
     const std::string entry = std::string(key) + "=" + encodeValue(value);
     const auto found = sections(lines, section);
     if (found.empty()) {
-        if (!lines.empty() && lines.back().end.empty()) lines.back().end = end;
-        lines.push_back({"[" + std::string(section) + "]", end});
-        lines.push_back({entry, end});
+        if (!lines.empty() && lines.back().end.empty()) file.endLine(lines.back(), end);
+        lines.push_back(file.makeLine("[" + std::string(section) + "]", end));
+        lines.push_back(file.makeLine(entry, end));
     } else if (const auto at = findKey(lines, found.front(), key)) {
-        Line& line = lines[*at];
-        line.text = line.text.substr(0, keyLine(line.text)->valueStart) + encodeValue(value);
+        FileLine& line = lines[*at];
+        line = file.makeLine(
+            line.text.substr(0, keyLine(line.text)->valueStart) + encodeValue(value), line.end);
     } else {
         std::size_t last = found.front().header;
         for (std::size_t i = last + 1; i < found.front().end; ++i) {
             if (!trim(lines[i].text).empty()) last = i;
         }
-        if (lines[last].end.empty()) lines[last].end = end;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), Line{entry, end});
+        if (lines[last].end.empty()) file.endLine(lines[last], end);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1),
+                     file.makeLine(entry, end));
     }
-    return replaceFile(m_path, join(lines));
+    files::removeStaleTemporaries(m_path);
+    return {files::replace(m_path, file.bytes())};
 }
 
-bool ProfileFile::remove(std::string_view section, std::string_view key) {
-    const auto content = readAll(m_path);
-    if (!content) return false;
-    auto lines = splitLines(*content);
+WriteResult ProfileFile::remove(std::string_view section, std::string_view key) {
+    FileError why = FileError::None;
+    const auto content = files::readAll(m_path, why);
+    if (!content) return {why};
+    EncodedFile file = EncodedFile::parse(*content);
+    auto& lines = file.lines();
     // Every line of the key goes, in every section of that name: nothing of it may stay behind.
     std::vector<bool> drop(lines.size(), false);
     bool any = false;
@@ -297,12 +244,14 @@ bool ProfileFile::remove(std::string_view section, std::string_view key) {
             if (k && sameName(k->name, key)) drop[i] = any = true;
         }
     }
-    if (!any) return true;
-    std::vector<Line> kept;
+    if (!any) return {};
+    std::vector<FileLine> kept;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!drop[i]) kept.push_back(std::move(lines[i]));
     }
-    return replaceFile(m_path, join(kept));
+    lines = std::move(kept);
+    files::removeStaleTemporaries(m_path);
+    return {files::replace(m_path, file.bytes())};
 }
 
 }  // namespace tavimo

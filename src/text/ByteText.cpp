@@ -1,11 +1,10 @@
 #include "text/ByteText.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "text/CLocaleNumber.h"
 
 namespace tavimo::text {
 
@@ -65,8 +64,7 @@ double readNumber(std::string_view s) {
         std::errc::result_out_of_range) {
         // Too large or too small for a double: overflow reads as infinity, underflow as 0,
         // as the C library reads it (in the C locale, whatever the user's locale).
-        static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
-        value = ::strtod_l(std::string(s.substr(begin, i - begin)).c_str(), nullptr, cLocale);
+        value = strtodInCLocale(std::string(s.substr(begin, i - begin)).c_str());
     }
     return negative ? -value : value;
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "settings/AppSettings.h"
+#include "support/SystemSeams.h"
 #include "support/TempFolder.h"
 #include "text/Gbk.h"
 
@@ -36,30 +36,6 @@ public:
     }
 };
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 class AppSettingsTest : public ::testing::Test {
 protected:
     fs::path config() const { return dir / "config.ini"; }
@@ -77,7 +53,7 @@ protected:
 
 TEST_F(AppSettingsTest, LoadsTheFourValuesAsStored) {
     put(config(),
-        "[相关设置]\r\n帐号=张三 & co\r\n留言开始数=499\r\n留言内容=\"你好\\r\\n再见 \"\r\n"_gbk);
+        "[相关设置]\r\n帐号=张三 & co\r\n留言开始数=499\r\n留言内容=\"\"你好\\r\\n再见 \"\"\r\n"_gbk);
     store.entries["张三 & co"_gbk] = "密 码"_gbk;
     ASSERT_TRUE(settings().configExists());
     const auto saved = settings().load();
@@ -150,13 +126,27 @@ TEST_F(AppSettingsTest, EachSaveWritesItsOwnKey) {
     EXPECT_EQ(saved.startPosition, "13");
 }
 
-TEST_F(AppSettingsTest, SaveIntoAnUnwritablePlaceIsSilent) {
+// Every failed save is handed out once, naming the file and the reason in the user's words.
+TEST_F(AppSettingsTest, SavesIntoAnUnwritablePlaceAreReported) {
     put(dir / "plain", "x");
     AppSettings s(dir / "plain", dir, store);  // config.ini would lie under a regular file
+    EXPECT_TRUE(s.takeWriteProblems().empty());
     s.saveAccount("me");
     s.saveMessage("hello");
     s.saveStartPosition("1");
     EXPECT_FALSE(s.configExists());
+    const auto problems = s.takeWriteProblems();
+    ASSERT_EQ(problems.size(), 3u);
+    for (const auto& problem : problems) {
+        EXPECT_EQ(problem.file, utf8ToGbk((dir / "plain" / "config.ini").string()));
+        EXPECT_EQ(problem.reason, "文件夹不存在"_gbk);
+        EXPECT_FALSE(problem.plainPasswordLeft);
+    }
+    EXPECT_TRUE(s.takeWriteProblems().empty()) << "each is handed out once";
+
+    auto good = settings();
+    good.saveAccount("me");
+    EXPECT_TRUE(good.takeWriteProblems().empty());
 }
 
 TEST_F(AppSettingsTest, SiteHostsComeFromTheFileWhenWellFormed) {
@@ -200,6 +190,7 @@ TEST_F(AppSettingsTest, ConfigDirIsTheProgramDirWhenWritable) {
 }
 
 TEST_F(AppSettingsTest, ConfigDirFallsBackToTheUserConfigFolder) {
+    if (!test::systemIsPosix()) GTEST_SKIP() << "XDG folders and mode bits are Linux's";
     put(dir / "plain", "x");
     const fs::path unwritable = dir / "plain" / "program";  // cannot exist: its parent is a file
     struct Case {
@@ -212,9 +203,9 @@ TEST_F(AppSettingsTest, ConfigDirFallsBackToTheUserConfigFolder) {
         {"", dir / "home" / ".config" / "Tavimo"},
         {"relative/path", dir / "home" / ".config" / "Tavimo"},
     };
-    const ScopedEnv home("HOME", (dir / "home").string());
+    const test::ScopedEnv home("HOME", (dir / "home").string());
     for (const auto& c : cases) {
-        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        const test::ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
         const fs::path chosen = AppSettings::chooseConfigDir(unwritable);
         EXPECT_EQ(chosen, c.expected);
         EXPECT_TRUE(fs::is_directory(chosen));
@@ -222,9 +213,19 @@ TEST_F(AppSettingsTest, ConfigDirFallsBackToTheUserConfigFolder) {
     }
 }
 
+TEST_F(AppSettingsTest, ConfigDirFallsBackToAppDataOnWindows) {
+    if (test::systemIsPosix()) GTEST_SKIP() << "Windows keeps settings under %APPDATA%";
+    put(dir / "plain", "x");
+    const test::ScopedEnv appData("APPDATA", (dir / "appdata").string());
+    const fs::path chosen = AppSettings::chooseConfigDir(dir / "plain" / "program");
+    EXPECT_EQ(chosen, dir / "appdata" / "Tavimo");
+    EXPECT_TRUE(fs::is_directory(chosen));
+}
+
 TEST_F(AppSettingsTest, AnInstalledCopyKeepsItsSettingsInTheUserFolderEvenForRoot) {
-    const ScopedEnv home("HOME", (dir / "home").string());
-    const ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "xdg").string());
+    if (!test::systemIsPosix()) GTEST_SKIP() << "/usr is Linux's";
+    const test::ScopedEnv home("HOME", (dir / "home").string());
+    const test::ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "xdg").string());
     // /usr/lib is writable for root, yet an installed program's folder belongs to its package.
     EXPECT_EQ(AppSettings::chooseConfigDir("/usr/lib/tavimo"), dir / "xdg" / "Tavimo");
     EXPECT_EQ(AppSettings::chooseConfigDir("/usr/local/lib/tavimo"), dir / "xdg" / "Tavimo");

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +10,7 @@
 #include <sstream>
 
 #include "settings/ProfileFile.h"
+#include "support/SystemSeams.h"
 #include "support/TempFolder.h"
 #include "text/Gbk.h"
 
@@ -33,7 +31,7 @@ protected:
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename());
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -72,6 +70,12 @@ TEST_F(ProfileFileTest, ReadsLikeTheWindowsProfileFunctions) {
         {"quotes keep inner blanks", "[s]\nk=  \" a b \"  \n", "s", "k", " a b "},
         {"unknown escape keeps its backslash", "[s]\nk=\"C:\\temp\\x\"\n", "s", "k", "C:\\temp\\x"},
         {"lone quote is plain", "[s]\nk=\"\n", "s", "k", "\""},
+        {"single quotes go too, as on Windows", "[s]\nk='q'\n", "s", "k", "q"},
+        {"quotes of two kinds stay", "[s]\nk='q\"\n", "s", "k", "'q\""},
+        {"another program's quoted value keeps its backslashes", "[s]\nk=\"C:\\new\"\n", "s", "k",
+         "C:\\new"},
+        {"the program's own form is decoded", "[s]\nk=\"\"a\\r\\nb \\\"c\\\"\"\"\n", "s", "k",
+         "a\r\nb \"c\""},
         {"GBK names and value", "[" + gbkSection + "]\r\n" + gbkKey + "=" + gbkValue + "\r\n",
          gbkSection, gbkKey, gbkValue},
         // B0 41 and B0 61 are two GBK characters whose second bytes are "A" and "a".
@@ -120,7 +124,7 @@ TEST_F(ProfileFileTest, WriteChangesOnlyTheOneValue) {
          gbkSection, gbkKey, gbkValue,
          "[" + gbkSection + "]\r\n" + gbkKey + "=" + gbkValue + "\r\n"},
         {"multi-line value goes quoted on one line", std::nullopt, "s", "k", "a\r\nb \\ \"c\" ",
-         "[s]\r\nk=\"a\\r\\nb \\\\ \\\"c\\\" \"\r\n"},
+         "[s]\r\nk=\"\"a\\r\\nb \\\\ \\\"c\\\" \"\"\r\n"},
     };
     for (const auto& c : cases) {
         fs::remove(file());
@@ -143,6 +147,10 @@ TEST_F(ProfileFileTest, EveryValueReadsBackAsWritten) {
         "only LF\nand a lone CR\r",
         "\\",
         "\"\"",
+        "'single quoted'",
+        "''",
+        "\"\"own-form look-alike\"\"",
+        "C:\\new",
         "\xB0\x5C\xB0\x22-like GBK with backslash trail",  // B0 5C: second byte is "\"
     };
     ProfileFile profile(file());
@@ -168,6 +176,7 @@ TEST_F(ProfileFileTest, RemoveDropsTheKeyLineAndKeepsTheRest) {
 }
 
 TEST_F(ProfileFileTest, NewFileIsOwnerOnlyAndAnExistingFileKeepsItsMode) {
+    if (!test::systemIsPosix()) GTEST_SKIP() << "Windows files have no mode bits";
     ASSERT_TRUE(ProfileFile(file()).write("s", "k", "v"));
     EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -191,7 +200,7 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAlone) {
              put(file(), old);
              fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
              // Root writes anyway: this case then proves nothing and the others stand in.
-             if (::access(dir.c_str(), W_OK) == 0) return {};
+             if (::access(dir.string().c_str(), W_OK) == 0) return {};
              return file();
          }},
         {"full disk (file size limit)",
@@ -207,8 +216,9 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAlone) {
          }},
         {"config.ini cannot be read (a link to itself)",
          [&]() -> fs::path {
-             fs::create_symlink("config.ini", file());
-             return file();
+             std::error_code unsupported;  // Windows needs a privilege for links
+             fs::create_symlink("config.ini", file(), unsupported);
+             return unsupported ? fs::path() : file();
          }},
         {"parent is a regular file",
          [&]() -> fs::path {
@@ -224,18 +234,13 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAlone) {
         if (path.empty()) continue;
         const auto before = entries();
 
-        bool written;
+        WriteResult written;
         if (std::string_view(c.name).starts_with("full disk")) {
             // Files may not grow past 16 bytes: the write of the new text runs out of room.
-            rlimit saved{};
-            ::getrlimit(RLIMIT_FSIZE, &saved);
-            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = saved;
-            small.rlim_cur = 16;
-            ::setrlimit(RLIMIT_FSIZE, &small);
-            written = ProfileFile(path).write("s", "k", "a value longer than the limit");
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
+            const bool limited = test::runWithFileSizeLimit(16, [&] {
+                written = ProfileFile(path).write("s", "k", "a value longer than the limit");
+            });
+            if (!limited) continue;
         } else {
             written = ProfileFile(path).write("s", "k", "new");
         }
@@ -257,6 +262,151 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAlone) {
             EXPECT_EQ(get(dir / "plain"), old) << c.name;
         }
     }
+}
+
+// A UTF-16 text with its byte order mark, as Notepad saves "Unicode" files.
+std::string utf16(std::u16string_view text, bool littleEndian) {
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += littleEndian ? low : high;
+        out += littleEndian ? high : low;
+    }
+    return out;
+}
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+TEST_F(ProfileFileTest, ReadsFilesOtherEditorsSaved) {
+    const std::string section = "相关设置"_gbk, key = "帐号"_gbk, value = "张三"_gbk;
+    const ReadCase cases[] = {
+        {"UTF-8 with its mark", kUtf8Mark + "[相关设置]\r\n帐号=张三\r\n", section, key, value},
+        {"UTF-8 mark before a first key line", kUtf8Mark + "[s]\nk=1\n", "s", "k", "1"},
+        {"UTF-16 little-endian", utf16(u"[相关设置]\r\n帐号=张三\r\n", true), section, key, value},
+        {"UTF-16 big-endian", utf16(u"[相关设置]\n帐号=张三\n", false), section, key, value},
+        {"UTF-16 with CR alone", utf16(u"[s]\rj=1\rk=2\r", true), "s", "k", "2"},
+        {"without a mark the bytes are GBK, even UTF-8 ones", "[s]\nk=\xE5\xBC\xA0\n", "s", "k",
+         "\xE5\xBC\xA0"},
+        {"CR alone ends a line", "[s]\rj=1\rk=2\rm=3", "s", "k", "2"},
+        {"a lone CR at the very end", "[s]\r\nk=v \r", "s", "k", "v"},
+        {"line ends of every kind", "[s]\nj=1\r\nk=2\rm=3", "s", "m", "3"},
+        {"LF CR is two line ends", "[s]\n\rk=2\n", "s", "k", "2"},
+    };
+    for (const auto& c : cases) {
+        put(file(), *c.content);
+        EXPECT_EQ(ProfileFile(file()).read(c.section, c.key), c.expected) << c.name;
+        EXPECT_EQ(get(file()), *c.content) << c.name << ": a read changes nothing";
+    }
+}
+
+// Writing one key keeps the file's encoding and every other line byte for byte, also lines
+// that do not convert (an emoji outside GBK, a byte that is no UTF-8 at all).
+TEST_F(ProfileFileTest, WriteKeepsTheFileEncodingAndEveryOtherLine) {
+    const std::string section = "相关设置"_gbk, account = "帐号"_gbk, start = "留言开始数"_gbk;
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string key, value, after;
+    };
+    const Case cases[] = {
+        {"UTF-8: a value replaced", kUtf8Mark + "[相关设置]\r\n帐号=张三\r\n备注=😀 \xFF\r\n",
+         account, "李四"_gbk, kUtf8Mark + "[相关设置]\r\n帐号=李四\r\n备注=😀 \xFF\r\n"},
+        {"UTF-8: a key added, no second section", kUtf8Mark + "[相关设置]\n帐号=张三\n", start, "7",
+         kUtf8Mark + "[相关设置]\n帐号=张三\n留言开始数=7\n"},
+        {"UTF-16 LE: a key added", utf16(u"[相关设置]\r\n帐号=张三\r\n", true), start, "7",
+         utf16(u"[相关设置]\r\n帐号=张三\r\n留言开始数=7\r\n", true)},
+        {"UTF-16 BE: a value replaced", utf16(u"[相关设置]\r\n帐号=张三\r\n;😀\r\n", false), account,
+         "李四"_gbk, utf16(u"[相关设置]\r\n帐号=李四\r\n;😀\r\n", false)},
+        {"CR alone: new lines end in CR", "[相关设置]\r帐号=x\r"_gbk, start, "7",
+         "[相关设置]\r帐号=x\r留言开始数=7\r"_gbk},
+        {"a lone CR ends the last line", "[相关设置]\r\n帐号=v \r"_gbk, start, "7",
+         "[相关设置]\r\n帐号=v \r留言开始数=7\r\n"_gbk},
+        {"a lone CR at the end of another section", "[其他]\r\nk=v \r"_gbk, start, "7",
+         "[其他]\r\nk=v \r[相关设置]\r\n留言开始数=7\r\n"_gbk},
+    };
+    for (const auto& c : cases) {
+        put(file(), c.before);
+        ASSERT_TRUE(ProfileFile(file()).write(section, c.key, c.value)) << c.name;
+        EXPECT_EQ(get(file()), c.after) << c.name;
+        EXPECT_EQ(ProfileFile(file()).read(section, c.key), c.value) << c.name;
+    }
+    put(file(), kUtf8Mark + "[相关设置]\n帐号=张三\n密码=x\n");
+    ASSERT_TRUE(ProfileFile(file()).remove(section, "密码"_gbk));
+    EXPECT_EQ(get(file()), kUtf8Mark + "[相关设置]\n帐号=张三\n") << "a removal keeps it too";
+}
+
+// Temporary files of writes that were killed halfway hold the message text; the next write
+// clears them, and only them: not a write still running, not a read, not files of others.
+TEST_F(ProfileFileTest, AWriteClearsWhatInterruptedWritesLeftBehind) {
+    put(file(), "[s]\r\nk=1\r\n");
+    const std::vector<std::string> stale = {".config.ini.a1B2c3", ".config.ini.zzzzzz"};
+    const std::vector<std::string> kept = {
+        ".config.ini.bak",   ".config.ini.1234567", "config.ini.abcdef",
+        ".other.ini.abcdef", ".config.ini.live00",  "config.ini",
+    };
+    for (const auto& name : stale) put(dir / name, "half of a message");
+    for (const auto& name : kept) {
+        if (name != "config.ini") put(dir / name, "someone else's");
+    }
+    const test::HeldLikeARunningWrite running(dir / ".config.ini.live00");
+
+    EXPECT_EQ(ProfileFile(file()).read("s", "k"), "1");
+    for (const auto& name : stale) EXPECT_TRUE(fs::exists(dir / name)) << "a read deletes nothing";
+
+    ASSERT_TRUE(ProfileFile(file()).write("s", "k", "2"));
+    auto expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(get(dir / ".config.ini.live00"), "someone else's");
+
+    put(dir / stale.front(), "half of a message");
+    ASSERT_TRUE(ProfileFile(file()).remove("s", "k"));
+    EXPECT_EQ(entries(), expected) << "a removal clears them too";
+}
+
+const char* errorName(FileError error) {
+    switch (error) {
+        case FileError::None:
+            return "None";
+        case FileError::NoPermission:
+            return "NoPermission";
+        case FileError::ReadOnlyDisk:
+            return "ReadOnlyDisk";
+        case FileError::DiskFull:
+            return "DiskFull";
+        case FileError::NoFolder:
+            return "NoFolder";
+        case FileError::NotAFile:
+            return "NotAFile";
+        case FileError::Unreadable:
+            return "Unreadable";
+        case FileError::Other:
+            return "Other";
+    }
+    return "?";
+}
+
+// A read-only folder: the write and the removal say why they failed, and the file stays.
+TEST_F(ProfileFileTest, AReadOnlyFolderIsReportedAsSuch) {
+    const std::string old = "[s]\r\nk=old\r\n";
+    put(file(), old);
+    put(dir / ".config.ini.abcdef", "stale");
+    const auto outcome = test::runWithoutWriteAccess(dir, [&] {
+        ProfileFile profile(file());
+        return std::string(errorName(profile.write("s", "k", "new").error)) + " " +
+               errorName(profile.remove("s", "k").error) + " " + profile.read("s", "k");
+    });
+    if (!outcome) GTEST_SKIP() << "this system cannot make a folder read-only for the test";
+    EXPECT_EQ(*outcome, "NoPermission NoPermission old");
+    EXPECT_EQ(get(file()), old);
+    EXPECT_EQ(entries(), (std::vector<std::string>{".config.ini.abcdef", "config.ini"}));
+
+    put(file(), "[s]\r\nk=v\r\n");
+    EXPECT_EQ(errorName(ProfileFile(dir / "missing" / "config.ini").write("s", "k", "v").error),
+              std::string("NoFolder"));
+    fs::create_directory(dir / "folder.ini");
+    EXPECT_EQ(errorName(ProfileFile(dir / "folder.ini").write("s", "k", "v").error),
+              std::string("NotAFile"));
 }
 
 }  // namespace

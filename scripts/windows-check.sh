@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The Windows check: cross-builds the Qt-free core and its unit tests with MinGW-w64, runs
+# them under Wine, and holds the settings file against Windows' own profile functions
+# (tests/windows/ProfileCompare.cpp). Not part of ./test.sh; CI runs it after it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake ninja-build g++-mingw-w64-x86-64 wine64 googletest)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+build=build-windows
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTAVIMO_CORE_ONLY=ON \
+  -DTAVIMO_GTEST_SOURCE=/usr/src/googletest "${launcher[@]}"
+cmake --build "$build" --parallel "$(nproc)"
+
+# A Wine prefix of its own, removed afterwards: nothing touches the user's ~/.wine. Code page
+# 936 as on a Chinese Windows, which is where the program's users are.
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-wine.XXXXXX")
+wine=/usr/lib/wine/wine64
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=zh_CN.UTF-8
+cleanup() { WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$prefix"; }
+trap cleanup EXIT
+"$wine" wineboot -i >/dev/null 2>&1
+
+# Code page 936 lacks GB18030's four-byte characters and reads 0x80 as the euro sign: the
+# GB18030 cases of this test are Linux's (see the README's Windows check).
+declare -A skip=([unit_ByteTextTest]="-Gbk.ConvertsBothWaysAndKeepsGoingPastBadBytes")
+
+status=0
+for exe in "$build"/tests/unit_*.exe; do
+  name=$(basename "$exe" .exe)
+  filter=${skip[$name]:-}
+  echo "== $name ${filter:+(filter $filter)}"
+  if ! "$wine" "$exe" --gtest_brief=1 ${filter:+--gtest_filter=$filter} 2>&1 | tr -d '\r'; then
+    status=1
+  fi
+done
+echo "== the settings file against GetPrivateProfileStringA"
+"$wine" "$build"/tests/windows/profile_compare.exe 2>&1 | tr -d '\r' || status=1
+exit "$status"
