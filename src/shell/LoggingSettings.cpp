@@ -26,4 +26,14 @@ void LoggingSettings::saveStartPosition(const std::string& decimal) {
     m_log.line("保存设置：留言开始数 = " + gbkToUtf8(decimal));
 }
 
+std::vector<SettingsStore::WriteProblem> LoggingSettings::takeWriteProblems() {
+    std::vector<WriteProblem> problems = m_inner.takeWriteProblems();
+    for (const WriteProblem& problem : problems) {
+        m_log.line("错误：设置没有写入 " + gbkToUtf8(problem.file) + "：" +
+                   gbkToUtf8(problem.reason) +
+                   (problem.plainPasswordLeft ? "（文件中仍有明文密码）" : ""));
+    }
+    return problems;
+}
+
 }  // namespace tavimo

@@ -18,6 +18,8 @@ public:
     bool savePassword(const std::string& account, const std::string& password) override;
     void saveMessage(const std::string& message) override;
     void saveStartPosition(const std::string& decimal) override;
+    // Each failed write goes into the log as an error when the program learns of it.
+    std::vector<WriteProblem> takeWriteProblems() override;
 
 private:
     SettingsStore& m_inner;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "access/Recipes.h"
 #include "shell/LoggingRequests.h"
 #include "shell/LoggingSettings.h"
@@ -105,6 +107,10 @@ TEST(ActivityLogging, SettingsWritesNameTheirValuesButNotThePassword) {
         bool savePassword(const std::string&, const std::string&) override { return keyring; }
         void saveMessage(const std::string&) override {}
         void saveStartPosition(const std::string&) override {}
+        std::vector<WriteProblem> problems;
+        std::vector<WriteProblem> takeWriteProblems() override {
+            return std::exchange(problems, {});
+        }
     } store;
     MemoryLog log;
     LoggingSettings settings(store, log);
@@ -117,6 +123,29 @@ TEST(ActivityLogging, SettingsWritesNameTheirValuesButNotThePassword) {
     EXPECT_THAT(log.lines, ElementsAre("保存设置：帐号 = 小明", "保存设置：密码已存入系统密钥环",
                                        "错误：没有可用的系统密钥环，密码没有保存",
                                        "保存设置：留言内容 = 你好", "保存设置：留言开始数 = 3.7"));
+}
+
+TEST(ActivityLogging, AFailedSettingsWriteIsAnErrorLoggedOnce) {
+    struct Store : SettingsStore {
+        bool configExists() const override { return false; }
+        Saved load() const override { return {}; }
+        std::string localVersion() const override { return {}; }
+        void saveAccount(const std::string&) override {}
+        bool savePassword(const std::string&, const std::string&) override { return true; }
+        void saveMessage(const std::string&) override {}
+        void saveStartPosition(const std::string&) override {}
+        std::vector<WriteProblem> problems{{"/ro/config.ini", "没有写入权限"_gbk, true}};
+        std::vector<WriteProblem> takeWriteProblems() override {
+            return std::exchange(problems, {});
+        }
+    } store;
+    MemoryLog log;
+    LoggingSettings settings(store, log);
+    EXPECT_EQ(settings.takeWriteProblems().size(), 1u) << "the caller still learns of it";
+    EXPECT_TRUE(settings.takeWriteProblems().empty());
+    EXPECT_THAT(
+        log.lines,
+        ElementsAre("错误：设置没有写入 /ro/config.ini：没有写入权限（文件中仍有明文密码）"));
 }
 
 }  // namespace
