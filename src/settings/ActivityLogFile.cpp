@@ -1,24 +1,13 @@
 #include "settings/ActivityLogFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
+
+#include "settings/FileSystem.h"
 
 namespace tavimo {
 
 namespace {
-
-std::filesystem::path userStateBase() {
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return xdg;  // relative values are ignored, as XDG says
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : "") / ".local" / "state";
-}
 
 // One event, one line: a status or a box text may carry line breaks or other control bytes.
 std::string oneLine(std::string_view utf8) {
@@ -28,36 +17,22 @@ std::string oneLine(std::string_view utf8) {
     return out;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 ActivityLogFile::ActivityLogFile(std::filesystem::path file, Options options)
     : m_file(std::move(file)), m_options(std::move(options)) {
     if (!m_options.clock) m_options.clock = [] { return std::chrono::system_clock::now(); };
-    std::error_code error;
-    std::filesystem::create_directories(m_file.parent_path().parent_path(), error);
     // Owner only: the log names the account and quotes the message text.
-    ::mkdir(m_file.parent_path().c_str(), 0700);
+    files::createPrivateFolder(m_file.parent_path());
 }
 
 std::filesystem::path ActivityLogFile::defaultPath() {
-    return userStateBase() / "Tavimo" / "activity.log";
+    return files::userStateBase() / "Tavimo" / "activity.log";
 }
 
 std::string ActivityLogFile::stamp(std::chrono::system_clock::time_point when) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
+    const std::tm local = files::localTime(seconds);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
@@ -72,21 +47,14 @@ void ActivityLogFile::line(std::string_view utf8) {
     if (!append(stamped) && !m_toldUnwritable) {
         // Said once, on stderr: the program goes on without its log.
         m_toldUnwritable = true;
-        std::fprintf(stderr, "Tavimo: cannot write the activity log %s: %s\n", m_file.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "Tavimo: cannot write the activity log %s\n", m_file.string().c_str());
     }
 }
 
 // Opened for each line: another instance or an editor may have moved or rewritten the file.
 bool ActivityLogFile::append(const std::string& stamped) {
     rotateIfFull(stamped.size());
-    const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool written = writeAll(fd, stamped);
-    const int savedErrno = errno;
-    ::close(fd);
-    errno = savedErrno;
-    return written;
+    return files::appendPrivate(m_file, stamped) == FileError::None;
 }
 
 void ActivityLogFile::rotateIfFull(std::uintmax_t adding) {

@@ -2,6 +2,7 @@
 // The few file operations the settings files need that each system does its own way. One
 // implementation per system is chosen when the program is built (FileSystemPosix.cpp,
 // FileSystemWindows.cpp); everything above them is the same everywhere.
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,6 +42,16 @@ bool canCreateFileIn(const std::filesystem::path& dir);
 
 // Creates `dir` (and its parents) for this user only; an existing folder is left as it is.
 void createPrivateFolder(const std::filesystem::path& dir);
+
+// Appends `bytes` at the end of `path` in one write, creating the file for this user only.
+FileError appendPrivate(const std::filesystem::path& path, std::string_view bytes);
+
+// Where this user's programs keep their state (logs): $XDG_STATE_HOME or ~/.local/state on
+// Linux, %LOCALAPPDATA% on Windows.
+std::filesystem::path userStateBase();
+
+// The broken-down local time of a moment.
+std::tm localTime(std::time_t seconds);
 
 // Where this user's programs keep their settings: $XDG_CONFIG_HOME or ~/.config on Linux,
 // %APPDATA% on Windows.

@@ -153,4 +153,26 @@ std::filesystem::path userConfigBase() {
     return std::filesystem::path(home != nullptr ? home : "") / ".config";
 }
 
+FileError appendPrivate(const std::filesystem::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return fromErrno(errno);
+    const bool written = writeFully(fd, bytes);
+    const int savedErrno = errno;
+    ::close(fd);
+    return written ? FileError::None : fromErrno(savedErrno);
+}
+
+std::filesystem::path userStateBase() {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return xdg;  // relative values are ignored, as XDG says
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : "") / ".local" / "state";
+}
+
+std::tm localTime(std::time_t seconds) {
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    return local;
+}
+
 }  // namespace tavimo::files

@@ -161,4 +161,29 @@ std::filesystem::path userConfigBase() {
     return std::filesystem::path(profile != nullptr ? profile : L"") / "AppData" / "Roaming";
 }
 
+FileError appendPrivate(const std::filesystem::path& path, std::string_view bytes) {
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return fromLastError(::GetLastError());
+    const bool written = writeFully(file, bytes);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    return written ? FileError::None : fromLastError(error);
+}
+
+std::filesystem::path userStateBase() {
+    if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA"); local != nullptr && local[0] != 0) {
+        return local;
+    }
+    const wchar_t* profile = _wgetenv(L"USERPROFILE");
+    return std::filesystem::path(profile != nullptr ? profile : L"") / "AppData" / "Local";
+}
+
+std::tm localTime(std::time_t seconds) {
+    std::tm local{};
+    ::localtime_s(&local, &seconds);
+    return local;
+}
+
 }  // namespace tavimo::files

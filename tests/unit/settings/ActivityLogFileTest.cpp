@@ -2,12 +2,13 @@
 // runs wrote, rotation by size, owner-only, the XDG state folder, and a folder it cannot write.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "settings/ActivityLogFile.h"
+#include "support/SystemSeams.h"
 #include "support/TempFolder.h"
 
 namespace tavimo::test {
@@ -30,16 +31,12 @@ ActivityLogOptions at(system_clock::time_point when, std::uintmax_t maxBytes = 1
 class LocalZone : public ::testing::Test {
 protected:
     // A zone without daylight saving and without tzdata: China's, eight hours east of UTC.
-    void SetUp() override { setZone("CST-8"); }
-    void TearDown() override { setZone(nullptr); }
-    static void setZone(const char* zone) {
-        if (zone) {
-            ::setenv("TZ", zone, 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
+    void SetUp() override { tzset(); }
+    void TearDown() override {
+        m_zone.reset();
+        tzset();
     }
+    std::optional<ScopedEnv> m_zone{std::in_place, "TZ", "CST-8"};
     TempFolder folder{"tavimo-log"};
     std::filesystem::path file = folder.path() / "Tavimo" / "activity.log";
 };
@@ -61,13 +58,14 @@ TEST_F(ActivityLogFileTest, AppendsStampedUtf8LinesAfterWhatIsThere) {
 }
 
 TEST_F(ActivityLogFileTest, TheFolderAndTheFileAreTheOwnersOnly) {
+    if (!systemIsPosix()) GTEST_SKIP() << "Windows keeps a user's files private by their folder";
     ActivityLogFile log(file);
     log.line("x");
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(file.parent_path().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all,
+              perms::owner_read | perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(file.parent_path()).permissions() & perms::all,
+              perms::owner_all);
 }
 
 TEST_F(ActivityLogFileTest, AFullLogMovesAsideAndTheOneBeforeItGoes) {
@@ -112,22 +110,14 @@ TEST_F(ActivityLogFileTest, AnUnwritableLogIsSaidOnceOnStderrAndTheRunGoesOn) {
 }
 
 TEST(ActivityLogPath, FollowsXdgStateHomeElseHome) {
-    const char* savedState = std::getenv("XDG_STATE_HOME");
-    const std::string keepState = savedState ? savedState : "";
-    const char* savedHome = std::getenv("HOME");
-    const std::string keepHome = savedHome ? savedHome : "";
-
-    ::setenv("XDG_STATE_HOME", "/state", 1);
-    EXPECT_EQ(ActivityLogFile::defaultPath(), "/state/Tavimo/activity.log");
-    ::setenv("XDG_STATE_HOME", "relative/is/ignored", 1);
-    ::setenv("HOME", "/home/someone", 1);
+    if (!systemIsPosix()) GTEST_SKIP() << "Windows keeps logs under %LOCALAPPDATA%";
+    {
+        ScopedEnv state("XDG_STATE_HOME", "/state");
+        EXPECT_EQ(ActivityLogFile::defaultPath(), "/state/Tavimo/activity.log");
+    }
+    ScopedEnv state("XDG_STATE_HOME", "relative/is/ignored");
+    ScopedEnv home("HOME", "/home/someone");
     EXPECT_EQ(ActivityLogFile::defaultPath(), "/home/someone/.local/state/Tavimo/activity.log");
-
-    if (savedState)
-        ::setenv("XDG_STATE_HOME", keepState.c_str(), 1);
-    else
-        ::unsetenv("XDG_STATE_HOME");
-    if (savedHome) ::setenv("HOME", keepHome.c_str(), 1);
 }
 
 }  // namespace
