@@ -1,13 +1,14 @@
 #include "platform/NetworkRequestFactory.h"
 
-#include "platform/NetworkRequestObject.h"
-
 namespace tavimo {
 
-NetworkRequestFactory::NetworkRequestFactory(QNetworkAccessManager& nam) : m_nam(nam) {}
+NetworkRequestFactory::NetworkRequestFactory(QNetworkAccessManager& nam, int deadlineMs)
+    : m_nam(nam), m_deadlineMs(deadlineMs) {}
 
 std::unique_ptr<RequestObject> NetworkRequestFactory::create() {
-    return std::make_unique<NetworkRequestObject>(m_nam);
+    return std::make_unique<NetworkRequestObject>(m_nam, NetworkRequestObject::kDefaultTimeoutMs,
+                                                  NetworkRequestObject::kDefaultBodyCap,
+                                                  m_deadlineMs);
 }
 
 }  // namespace tavimo
