@@ -2,13 +2,12 @@
 
 namespace tavimo {
 
-NetworkRequestFactory::NetworkRequestFactory(QNetworkAccessManager& nam, int deadlineMs)
-    : m_nam(nam), m_deadlineMs(deadlineMs) {}
+NetworkRequestFactory::NetworkRequestFactory(QNetworkAccessManager& nam, RequestLimits limits)
+    : m_nam(nam), m_limits(limits) {}
 
 std::unique_ptr<RequestObject> NetworkRequestFactory::create() {
-    return std::make_unique<NetworkRequestObject>(m_nam, NetworkRequestObject::kDefaultTimeoutMs,
-                                                  NetworkRequestObject::kDefaultBodyCap,
-                                                  m_deadlineMs);
+    return std::make_unique<NetworkRequestObject>(m_nam, m_limits.timeoutMs, m_limits.bodyCap,
+                                                  m_limits.deadlineMs);
 }
 
 }  // namespace tavimo

@@ -7,17 +7,23 @@ class QNetworkAccessManager;
 
 namespace tavimo {
 
+// The bounds of every request (NetworkRequestObject says what each one does). Tests shrink
+// them to meet a trickling or oversized site without waiting long or sending megabytes.
+struct RequestLimits {
+    int timeoutMs = NetworkRequestObject::kDefaultTimeoutMs;
+    qint64 bodyCap = NetworkRequestObject::kDefaultBodyCap;
+    int deadlineMs = NetworkRequestObject::kDefaultDeadlineMs;
+};
+
 class NetworkRequestFactory : public RequestFactory {
 public:
-    // Tests shorten the deadline of the whole exchange to see a trickling site cut off.
-    explicit NetworkRequestFactory(QNetworkAccessManager& nam,
-                                   int deadlineMs = NetworkRequestObject::kDefaultDeadlineMs);
+    explicit NetworkRequestFactory(QNetworkAccessManager& nam, RequestLimits limits = {});
     // Never nullptr with Qt; the workflow still handles that case for the interface.
     std::unique_ptr<RequestObject> create() override;
 
 private:
     QNetworkAccessManager& m_nam;
-    int m_deadlineMs;
+    RequestLimits m_limits;
 };
 
 }  // namespace tavimo
