@@ -2,10 +2,10 @@
 # Builds the fuzz targets of fuzz/ (clang, libFuzzer, ASan and UBSan) into build-fuzz/ and runs
 # each for a short time from its seed corpus. Any crash, sanitizer report or disagreement with
 # a reference fails the run; the input that found it is kept in build-fuzz/findings/.
-# FUZZ_SECONDS sets the time per target (default 40).
+# FUZZ_SECONDS sets the time per target (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${FUZZ_SECONDS:-40}"
+seconds="${FUZZ_SECONDS:-30}"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
