@@ -45,6 +45,11 @@ bool login(Context& c) {
 
     sendRecipe(s, loginRecipe(c.site, account, password));
     // No reply at all is no login: saying "success" here would send the user on with nothing.
+    // Nor is a reply too large to read: its session cookie, if any, never arrived.
+    if (s.request->outcome() == ReplyOutcome::TooLarge) {
+        w.setStatus("登录失败,网站回复过大,无法读取！"_gbk);
+        return false;
+    }
     if (!s.request->answered()) {
         w.setStatus("登录失败,网络无响应！"_gbk);
         return false;

@@ -7,18 +7,29 @@
 
 namespace tavimo {
 
+// How the last send ended. Every outcome but Answered leaves the empty body.
+enum class ReplyOutcome {
+    Answered,  // a complete HTTP reply, whatever its status
+    NoReply,   // nothing sent, refused, cut off, or silent until the inactivity time-out
+    TooLarge,  // the site answered, but its headers or body are over the cap
+    TimedOut,  // the whole exchange ran past its deadline (a site trickling its bytes)
+};
+
 class RequestObject {
 public:
     virtual ~RequestObject() = default;
     virtual void open(std::string_view method, std::string_view url, bool async) = 0;
     // A second value for a header that is already set replaces the first.
     virtual void setRequestHeader(std::string_view name, std::string_view value) = 0;
-    // Blocks until the reply is complete, failed or timed out.
+    // Blocks until the reply is complete, failed, or its deadline has passed.
     virtual void send(std::string_view body) = 0;
     // The body of the last reply, byte for byte; empty after a failure.
     virtual std::string responseBody() = 0;
-    // Whether the last send got an HTTP reply at all (any status).
-    virtual bool answered() const = 0;
+    virtual ReplyOutcome outcome() const = 0;
+    // Whether the last send got an HTTP reply at all (any status), also one too large to read.
+    virtual bool answered() const {
+        return outcome() == ReplyOutcome::Answered || outcome() == ReplyOutcome::TooLarge;
+    }
 };
 
 class RequestFactory {

@@ -8,9 +8,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/ReplyLimits.h"
 
 namespace tavimo {
 namespace {
@@ -92,8 +95,8 @@ private:
 }  // namespace
 
 NetworkRequestObject::NetworkRequestObject(QNetworkAccessManager& nam, int timeoutMs,
-                                           qint64 bodyCap)
-    : m_nam(nam), m_timeoutMs(timeoutMs), m_bodyCap(bodyCap) {
+                                           qint64 bodyCap, int deadlineMs)
+    : m_nam(nam), m_timeoutMs(timeoutMs), m_bodyCap(bodyCap), m_deadlineMs(deadlineMs) {
     // The site is always spoken to directly; a system proxy would change what reaches it.
     m_nam.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 }
@@ -107,7 +110,7 @@ void NetworkRequestObject::open(std::string_view method, std::string_view url, b
     m_opened = m_url.isValid() && !m_url.host().isEmpty() && !m_method.isEmpty();
     m_headers.clear();
     m_body.clear();
-    m_answered = false;
+    m_outcome = ReplyOutcome::NoReply;
 }
 
 void NetworkRequestObject::setRequestHeader(std::string_view name, std::string_view value) {
@@ -123,14 +126,14 @@ void NetworkRequestObject::setRequestHeader(std::string_view name, std::string_v
 
 void NetworkRequestObject::send(std::string_view body) {
     m_body.clear();
-    m_answered = false;
+    m_outcome = ReplyOutcome::NoReply;
     if (!m_opened) return;
     waitFor(start(bytes(body)));
 }
 
 std::string NetworkRequestObject::responseBody() { return m_body; }
 
-bool NetworkRequestObject::answered() const { return m_answered; }
+ReplyOutcome NetworkRequestObject::outcome() const { return m_outcome; }
 
 QNetworkReply* NetworkRequestObject::start(const QByteArray& body) {
     QNetworkRequest request(m_url);
@@ -149,6 +152,7 @@ void NetworkRequestObject::waitFor(QNetworkReply* rawReply) {
     QPointer<QNetworkReply> reply(rawReply);
     QByteArray received;
     bool oversized = false;
+    bool timedOut = false;
     const auto tooBig = [&] {
         oversized = true;
         reply->abort();
@@ -157,7 +161,9 @@ void NetworkRequestObject::waitFor(QNetworkReply* rawReply) {
     const QMetaObject::Connection onHeaders =
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
             const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (declared.isValid() && declared.toLongLong() > m_bodyCap) tooBig();
+            if (headersTooLarge(*reply) ||
+                (declared.isValid() && declared.toLongLong() > m_bodyCap))
+                tooBig();
         });
     const QMetaObject::Connection onData =
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
@@ -167,6 +173,15 @@ void NetworkRequestObject::waitFor(QNetworkReply* rawReply) {
 
     if (!reply->isFinished()) {
         InputHold hold;
+        // The transfer time-out only sees silence; a site that sends a byte now and then
+        // would hold the window's input for ever without this bound on the whole exchange.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+            timedOut = true;
+            reply->abort();
+        });
+        deadline.start(m_deadlineMs);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -180,9 +195,14 @@ void NetworkRequestObject::waitFor(QNetworkReply* rawReply) {
     if (!oversized && reply->isOpen()) received += reply->readAll();
 
     const bool gotStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const bool failed = !oversized && transportFailed(reply->error());
-    m_answered = gotStatus && !failed;
-    if (m_answered && !oversized) m_body.assign(received.constData(), received.size());
+    if (oversized) {
+        m_outcome = ReplyOutcome::TooLarge;
+    } else if (timedOut) {
+        m_outcome = ReplyOutcome::TimedOut;
+    } else if (gotStatus && !transportFailed(reply->error())) {
+        m_outcome = ReplyOutcome::Answered;
+        m_body.assign(received.constData(), received.size());
+    }
 
     reply->deleteLater();
 }

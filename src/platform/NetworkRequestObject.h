@@ -1,8 +1,9 @@
 #pragma once
 // The request object over Qt's network stack: synchronous, raw headers in the caller's
-// order, the reply body as raw bytes. Redirects are not followed. A time-out (no bytes for
-// timeoutMs), a refused or cut connection reads as the empty reply and not answered; a body
-// over bodyCap reads as the empty reply of a site that did answer.
+// order, the reply body as raw bytes. Redirects are not followed. Every failure reads as the
+// empty reply, with its outcome: a refused or cut connection, or no bytes for timeoutMs, is
+// NoReply; headers over kHeaderCap or a body over bodyCap is TooLarge; an exchange still
+// running after deadlineMs (a site trickling bytes) is TimedOut.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -17,16 +18,20 @@ namespace tavimo {
 
 class NetworkRequestObject : public RequestObject {
 public:
+    static constexpr int kDefaultTimeoutMs = 30000;
     static constexpr qint64 kDefaultBodyCap = 16 * 1024 * 1024;
+    // The window takes no input while a request runs: no site may hold it longer than this.
+    static constexpr int kDefaultDeadlineMs = 60000;
 
-    explicit NetworkRequestObject(QNetworkAccessManager& nam, int timeoutMs = 30000,
-                                  qint64 bodyCap = kDefaultBodyCap);
+    explicit NetworkRequestObject(QNetworkAccessManager& nam, int timeoutMs = kDefaultTimeoutMs,
+                                  qint64 bodyCap = kDefaultBodyCap,
+                                  int deadlineMs = kDefaultDeadlineMs);
 
     void open(std::string_view method, std::string_view url, bool async) override;
     void setRequestHeader(std::string_view name, std::string_view value) override;
     void send(std::string_view body) override;
     std::string responseBody() override;
-    bool answered() const override;
+    ReplyOutcome outcome() const override;
 
 private:
     QNetworkReply* start(const QByteArray& body);
@@ -35,6 +40,7 @@ private:
     QNetworkAccessManager& m_nam;
     int m_timeoutMs;
     qint64 m_bodyCap;
+    int m_deadlineMs;
 
     bool m_opened = false;
     QByteArray m_method;
@@ -42,7 +48,7 @@ private:
     QList<QPair<QByteArray, QByteArray>> m_headers;
 
     std::string m_body;
-    bool m_answered = false;
+    ReplyOutcome m_outcome = ReplyOutcome::NoReply;
 };
 
 }  // namespace tavimo

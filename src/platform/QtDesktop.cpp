@@ -6,13 +6,29 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
+
+#include "platform/ReplyLimits.h"
 
 namespace tavimo {
 
-QtDesktop::QtDesktop(Launcher launcher, std::chrono::milliseconds transferTimeout)
+namespace {
+
+// The update file may move within the maker's site (to https too), never to another host:
+// another host's text would be offered to the user as the maker's new version.
+bool staysOnHost(const QUrl& from, const QUrl& to) {
+    return from.host().compare(to.host(), Qt::CaseInsensitive) == 0 &&
+           (to.scheme() == u"http" || to.scheme() == u"https");
+}
+
+}  // namespace
+
+QtDesktop::QtDesktop(Launcher launcher, std::chrono::milliseconds transferTimeout,
+                     std::chrono::milliseconds deadline)
     : m_launcher(std::move(launcher)),
       m_transferTimeout(transferTimeout),
+      m_deadline(deadline),
       m_network(std::make_unique<QNetworkAccessManager>()) {
     // The maker's update file is fetched directly, like the site's pages.
     m_network->setProxy(QNetworkProxy::NoProxy);
@@ -29,13 +45,21 @@ QtDesktop::~QtDesktop() = default;
 void QtDesktop::openUrl(const std::string& url) { m_launcher(url); }
 
 std::optional<std::string> QtDesktop::download(const std::string& url) {
-    QNetworkRequest request(
-        QUrl::fromEncoded(QByteArray(url.data(), static_cast<qsizetype>(url.size()))));
+    const QUrl address =
+        QUrl::fromEncoded(QByteArray(url.data(), static_cast<qsizetype>(url.size())));
+    QNetworkRequest request(address);
     request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
 
     std::string body;
     bool oversized = false;
+    bool refused = false;  // off the host, or past the deadline
+    const auto refuse = [&] {
+        refused = true;
+        reply->abort();
+    };
     // Takes what has arrived; past the cap the transfer stops.
     const auto take = [&] {
         const QByteArray chunk = reply->readAll();
@@ -47,13 +71,28 @@ std::optional<std::string> QtDesktop::download(const std::string& url) {
     };
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
+    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
+        if (staysOnHost(address, reply->url().resolved(target))) {
+            emit reply->redirectAllowed();
+        } else {
+            refuse();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        if (headersTooLarge(*reply)) refuse();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, refuse);
+    deadline.start(m_deadline);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // The window repaints meanwhile, but no click or key runs a handler inside the download.
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (reply->isOpen()) take();  // an aborted or timed-out reply is closed
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool failed = oversized || reply->error() != QNetworkReply::NoError || status >= 400;
+    const bool failed =
+        oversized || refused || reply->error() != QNetworkReply::NoError || status >= 400;
     reply->deleteLater();
     if (failed) return std::nullopt;
     return body;

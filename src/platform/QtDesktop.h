@@ -21,9 +21,11 @@ public:
     static constexpr std::size_t kBodyCap = 1024 * 1024;
 
     // An empty launcher uses QDesktopServices. A download fails when no byte arrives for
-    // `transferTimeout`.
+    // `transferTimeout`, when it is not done within `deadline` (the window takes no input
+    // meanwhile), when its headers are too large, and when a redirect leads off its host.
     explicit QtDesktop(Launcher launcher = {},
-                       std::chrono::milliseconds transferTimeout = std::chrono::seconds(10));
+                       std::chrono::milliseconds transferTimeout = std::chrono::seconds(10),
+                       std::chrono::milliseconds deadline = std::chrono::seconds(20));
     ~QtDesktop() override;
 
     void openUrl(const std::string& url) override;
@@ -32,6 +34,7 @@ public:
 private:
     Launcher m_launcher;
     std::chrono::milliseconds m_transferTimeout;
+    std::chrono::milliseconds m_deadline;
     std::unique_ptr<QNetworkAccessManager> m_network;  // owns the replies still pending deletion
 };
 

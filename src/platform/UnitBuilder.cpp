@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "platform/ClickLabel.h"
@@ -15,6 +14,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Pictures.h"
 #include "platform/QtText.h"
+#include "platform/SitePage.h"
 
 namespace tavimo {
 
@@ -59,7 +59,7 @@ QWidget* listBox(QWidget* parent) {
 
 QWidget* pageView(QWidget* parent, QWebEngineProfile* profile) {
     auto* view = new QWebEngineView(parent);
-    view->setPage(new QWebEnginePage(profile, view));
+    view->setPage(new SitePage(profile, view));
     return view;
 }
 

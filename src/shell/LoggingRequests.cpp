@@ -50,11 +50,11 @@ public:
     }
     void send(std::string_view body) override {
         m_inner->send(body);
-        m_log.line(describeReply(m_site, m_method, m_url, m_referer, m_inner->answered(),
+        m_log.line(describeReply(m_site, m_method, m_url, m_referer, m_inner->outcome(),
                                  m_inner->responseBody()));
     }
     std::string responseBody() override { return m_inner->responseBody(); }
-    bool answered() const override { return m_inner->answered(); }
+    ReplyOutcome outcome() const override { return m_inner->outcome(); }
 
 private:
     std::unique_ptr<RequestObject> m_inner;
@@ -75,7 +75,7 @@ std::unique_ptr<RequestObject> LoggingRequestFactory::create() {
 }
 
 std::string describeReply(const SiteProfile& site, std::string_view method, std::string_view url,
-                          std::string_view referer, bool answered, const std::string& body) {
+                          std::string_view referer, ReplyOutcome outcome, const std::string& body) {
     std::string what;
     std::string meaning;
     if (startsWith(url, site.url(Role::SignIn, "/login.aspx"))) {
@@ -99,7 +99,16 @@ std::string describeReply(const SiteProfile& site, std::string_view method, std:
         what = "请求 " + std::string(method) + " " + gbkToUtf8(url);
         meaning = "已应答";
     }
-    if (!answered) return "错误：" + what + "：网站无应答";
+    switch (outcome) {
+        case ReplyOutcome::Answered:
+            break;
+        case ReplyOutcome::NoReply:
+            return "错误：" + what + "：网站无应答";
+        case ReplyOutcome::TooLarge:
+            return "错误：" + what + "：网站回复过大，未读取";
+        case ReplyOutcome::TimedOut:
+            return "错误：" + what + "：网站应答超时";
+    }
     return what + "：" + meaning;
 }
 

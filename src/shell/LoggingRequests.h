@@ -26,6 +26,6 @@ private:
 // What a reply to the request at `url` means, in one line (UTF-8). `referer` is the last
 // Referer set (a message post names its board's owner there).
 std::string describeReply(const SiteProfile& site, std::string_view method, std::string_view url,
-                          std::string_view referer, bool answered, const std::string& body);
+                          std::string_view referer, ReplyOutcome outcome, const std::string& body);
 
 }  // namespace tavimo

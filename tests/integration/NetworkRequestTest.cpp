@@ -31,10 +31,11 @@ namespace {
 using namespace std::string_literals;
 
 // Records each request once its headers and its declared body are in, then writes the
-// canned reply and closes the connection, or holds it open.
+// canned reply and closes the connection, holds it open, or goes on sending a one-byte chunk
+// every 100 ms for as long as the client listens.
 class RawServer {
 public:
-    enum Mode { AnswerAndClose, AnswerAndHold };
+    enum Mode { AnswerAndClose, AnswerAndHold, AnswerAndTrickle };
     explicit RawServer(std::string reply, Mode mode = AnswerAndClose)
         : m_reply(std::move(reply)), m_mode(mode) {
         m_server.listen(QHostAddress::LocalHost, 0);
@@ -59,6 +60,12 @@ private:
             buffer->clear();
             socket->write(m_reply.data(), static_cast<qint64>(m_reply.size()));
             if (m_mode == AnswerAndClose) socket->disconnectFromHost();
+            if (m_mode == AnswerAndTrickle) {
+                auto* trickle = new QTimer(socket);
+                QObject::connect(trickle, &QTimer::timeout, socket,
+                                 [socket] { socket->write("1\r\nx\r\n"); });
+                trickle->start(100);
+            }
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -277,30 +284,71 @@ TEST_F(NetworkRequestTest, FailuresReadAsTheEmptyReply) {
                                   std::string(64, 'y'));
     // The connection drops after part of the declared body.
     RawServer cutShort("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nonly part");
+    // Never silent for long, never done: only the deadline of the whole exchange ends it.
+    RawServer trickles("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n",
+                       RawServer::AnswerAndTrickle);
 
+    using tavimo::ReplyOutcome;
     struct Case {
         const char* name;
         std::string url;  // empty: send without open
+        ReplyOutcome outcome;
         bool answered;
     };
     const std::vector<Case> cases = {
-        {"refused", refusedUrl, false},
-        {"never answers", silent.url("/"), false},
-        {"stalls inside the body", stalls.url("/"), false},
-        {"declared body over the cap", oversized.url("/"), true},
-        {"body grows over the cap", oversizedUndeclared.url("/"), true},
-        {"connection cut short", cutShort.url("/"), false},
-        {"send without open", "", false},
-        {"not a URL", "no scheme here", false},
+        {"refused", refusedUrl, ReplyOutcome::NoReply, false},
+        {"never answers", silent.url("/"), ReplyOutcome::NoReply, false},
+        {"stalls inside the body", stalls.url("/"), ReplyOutcome::NoReply, false},
+        {"declared body over the cap", oversized.url("/"), ReplyOutcome::TooLarge, true},
+        {"body grows over the cap", oversizedUndeclared.url("/"), ReplyOutcome::TooLarge, true},
+        {"connection cut short", cutShort.url("/"), ReplyOutcome::NoReply, false},
+        {"send without open", "", ReplyOutcome::NoReply, false},
+        {"not a URL", "no scheme here", ReplyOutcome::NoReply, false},
+        {"trickles past the deadline", trickles.url("/"), ReplyOutcome::TimedOut, false},
     };
     for (const auto& c : cases) {
-        NetworkRequestObject request(nam, 300, 32);
+        // Silence ends a request after 300 ms, the whole exchange after 1.5 s.
+        NetworkRequestObject request(nam, 300, 32, 1500);
         if (!c.url.empty()) request.open("GET", c.url, false);
         request.send("");
         EXPECT_EQ(request.responseBody(), "") << c.name;
+        EXPECT_EQ(request.outcome(), c.outcome) << c.name;
         EXPECT_EQ(request.answered(), c.answered) << c.name;
     }
     EXPECT_EQ(silent.requests().size(), 1u);
+}
+
+// Headers of the size real sites send are read as usual; far larger ones end the request as
+// soon as they are in. Kept alive, such a reply would otherwise stall in Qt's reader until the
+// inactivity time-out (5 s here) and read as a site that never answered.
+TEST_F(NetworkRequestTest, HeadersOverTheCapEndTheRequestAsTooLarge) {
+    using tavimo::ReplyOutcome;
+    std::string manyHeaders;
+    for (int i = 0; i < 5000; ++i) manyHeaders += "X-" + std::to_string(i) + ": 1234567890\r\n";
+    const struct {
+        const char* name;
+        std::string headers;
+        ReplyOutcome outcome;
+        std::string body;
+    } cases[] = {
+        {"an 8 KB cookie and 30 KB more",
+         "Set-Cookie: sid=" + std::string(8000, 's') +
+             "; path=/\r\nX-Pad: " + std::string(30000, 'p') + "\r\n",
+         ReplyOutcome::Answered, "page"},
+        {"a 200 KB cookie", "Set-Cookie: big=" + std::string(200000, 'c') + "\r\n",
+         ReplyOutcome::TooLarge, ""},
+        {"an 80 KB header", "X-Pad: " + std::string(80000, 'p') + "\r\n", ReplyOutcome::TooLarge,
+         ""},
+        {"many small headers", manyHeaders, ReplyOutcome::TooLarge, ""},
+    };
+    for (const auto& c : cases) {
+        RawServer server(reply("200 OK", "page", c.headers), RawServer::AnswerAndHold);
+        NetworkRequestObject request(nam, 5000);
+        request.open("GET", server.url("/"), false);
+        request.send("");
+        EXPECT_EQ(request.outcome(), c.outcome) << c.name;
+        EXPECT_EQ(request.responseBody(), c.body) << c.name;
+    }
 }
 
 TEST_F(NetworkRequestTest, RedirectIsNotFollowedButItsCookieIsKept) {

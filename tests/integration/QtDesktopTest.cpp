@@ -79,6 +79,22 @@ public:
                                                  return sink.write(chunk.data(), chunk.size());
                                              });
         });
+        // A redirect to the address in the query: within the host, or off it.
+        m_server.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("url"));
+        });
+        // 100 bytes, one every 50 ms: never silent for long, done only after 5 s.
+        m_server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 100) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::this_thread::sleep_for(50ms);
+                                                 return sink.write("1", 1);
+                                             });
+        });
         m_server.Get("/late", [&gate](const httplib::Request&, httplib::Response& res) {
             gate.wait();
             res.set_content("too late", "text/plain");
@@ -142,6 +158,39 @@ TEST_F(QtDesktopTest, DownloadGivesTheBodyOrNothing) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(desktop.download(server.url(c.path)), c.expected) << c.path;
+}
+
+// The update file is the maker's text only while it stays on the maker's host: "localhost" is
+// the same server here, but another host by name.
+TEST_F(QtDesktopTest, DownloadFollowsRedirectsWithinItsHostOnly) {
+    const std::string port = server.url("").substr(std::string("http://127.0.0.1:").size());
+    struct Case {
+        const char* target;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"/soft/updata.txt", LocalServer::kVersionBody},
+        {"http://127.0.0.1:PORT/soft/updata.txt", LocalServer::kVersionBody},
+        {"http://localhost:PORT/soft/updata.txt", std::nullopt},
+        {"http://127.0.0.1:PORT/to?url=http://localhost:PORT/soft/updata.txt", std::nullopt},
+        {"file:///etc/hostname", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string target = c.target;
+        for (auto at = target.find("PORT"); at != std::string::npos; at = target.find("PORT"))
+            target.replace(at, 4, port);
+        EXPECT_EQ(
+            desktop.download(server.url("/to?url=" + httplib::detail::encode_query_param(target))),
+            c.expected)
+            << c.target;
+    }
+}
+
+// A server that is never silent for long still cannot hold the window past the deadline.
+TEST_F(QtDesktopTest, DownloadGivesUpOnATrickleAtItsDeadline) {
+    QtDesktop shortDeadline({}, 2s, 1s);
+    EXPECT_EQ(shortDeadline.download(server.url("/trickle")), std::nullopt);
+    EXPECT_EQ(shortDeadline.download(server.url("/soft/updata.txt")), LocalServer::kVersionBody);
 }
 
 TEST_F(QtDesktopTest, DownloadFromAServerThatIsDownGivesNothing) {

@@ -11,7 +11,7 @@ public:
     void open(std::string_view method, std::string_view url, bool) override {
         m_pending = SentRequest{std::string(method), std::string(url), {}, {}, 0};
         m_body.clear();
-        m_answered = false;
+        m_outcome = ReplyOutcome::NoReply;
     }
     void setRequestHeader(std::string_view name, std::string_view value) override {
         m_pending.headerCalls.emplace_back(std::string(name), std::string(value));
@@ -20,18 +20,25 @@ public:
         m_pending.body = std::string(body);
         m_pending.atMs = m_site.clock();
         m_site.sent.push_back(m_pending);
+        for (const auto& [part, outcome] : m_site.unreadable) {
+            if (m_pending.url.find(part) != std::string::npos) {
+                m_outcome = outcome;
+                m_body.clear();
+                return;
+            }
+        }
         const auto reply = m_site.respond(m_pending);
-        m_answered = reply.has_value();
+        m_outcome = reply ? ReplyOutcome::Answered : ReplyOutcome::NoReply;
         m_body = reply.value_or(std::string());
     }
     std::string responseBody() override { return m_body; }
-    bool answered() const override { return m_answered; }
+    ReplyOutcome outcome() const override { return m_outcome; }
 
 private:
     FakeRequests& m_site;
     SentRequest m_pending;
     std::string m_body;
-    bool m_answered = false;
+    ReplyOutcome m_outcome = ReplyOutcome::NoReply;
 };
 
 }  // namespace

@@ -28,6 +28,9 @@ public:
     std::function<std::optional<std::string>(const SentRequest&)> respond = [](const SentRequest&) {
         return std::optional<std::string>(std::string());
     };
+    // Requests whose URL contains a key end with its outcome (too large, past the deadline)
+    // and the empty body, without asking `respond`.
+    std::map<std::string, ReplyOutcome> unreadable;
     std::function<long long()> clock = [] { return 0LL; };
     bool failCreation = false;
     int created = 0;

@@ -25,8 +25,12 @@ demo::DemoSiteOptions onFreePorts(demo::DemoSiteOptions options) {
 }  // namespace
 
 ProgramRig::ProgramRig(double timeScale, demo::DemoSiteOptions options)
-    : m_site(std::make_unique<demo::DemoSite>(onFreePorts(std::move(options)))),
-      m_timeScale(timeScale) {
+    : ProgramRig(RigOptions{timeScale, std::move(options), {}, {}}) {}
+
+ProgramRig::ProgramRig(RigOptions options)
+    : m_site(std::make_unique<demo::DemoSite>(onFreePorts(std::move(options.site)))),
+      m_timeScale(options.timeScale),
+      m_limits(options.requests) {
     if (!m_site->start()) throw std::runtime_error("the demo site did not start");
     const demo::Authorities a = m_site->authorities();
     std::filesystem::copy_file(TAVIMO_VERSION_INI, m_folder.path() / "version.ini");
@@ -35,8 +39,11 @@ ProgramRig::ProgramRig(double timeScale, demo::DemoSiteOptions options)
         {Role::SignIn, a.signIn},       {Role::Space, a.space},     {Role::Blog, a.blog},
         {Role::Community, a.community}, {Role::SignOut, a.signOut}, {Role::Avatar, a.avatar},
         {Role::Maker, a.maker}};
-    for (const auto& [role, authority] : hosts)
-        config.write("站点"_gbk, utf8ToGbk(siteKey(role)), authority);
+    for (const auto& [role, authority] : hosts) {
+        const auto other = options.elsewhere.find(role);
+        config.write("站点"_gbk, utf8ToGbk(siteKey(role)),
+                     other == options.elsewhere.end() ? authority : other->second);
+    }
     start();
 }
 
@@ -59,7 +66,7 @@ void ProgramRig::start() {
     m_profile = std::make_unique<QWebEngineProfile>();  // off the record, as the program's
     m_network = std::make_unique<QNetworkAccessManager>();
     m_network->setCookieJar(new SharedCookieJar(m_profile->cookieStore(), m_network.get()));
-    m_requests = std::make_unique<NetworkRequestFactory>(*m_network);
+    m_requests = std::make_unique<NetworkRequestFactory>(*m_network, m_limits);
     m_desktop =
         std::make_unique<QtDesktop>([this](const std::string& url) { opened.push_back(url); });
     m_settings = std::make_unique<AppSettings>(m_folder.path(), m_folder.path(), passwords);

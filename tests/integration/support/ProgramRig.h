@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QWebEngineProfile>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,19 @@
 
 namespace tavimo::test {
 
+struct RigOptions {
+    double timeScale = 0.001;
+    demo::DemoSiteOptions site;
+    // Roles served by another server than the demo site ("host:port"), e.g. one that misbehaves.
+    std::map<Role, std::string> elsewhere;
+    RequestLimits requests;
+};
+
 class ProgramRig {
 public:
     // The demo site starts on free ports with `options`; config.ini's [站点] points at them.
     explicit ProgramRig(double timeScale = 0.001, demo::DemoSiteOptions options = {});
+    explicit ProgramRig(RigOptions options);
     ~ProgramRig();
 
     demo::DemoSite& site() { return *m_site; }
@@ -65,6 +75,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<Program> m_program;
     double m_timeScale;
+    RequestLimits m_limits;
     bool m_created = false;
 };
 

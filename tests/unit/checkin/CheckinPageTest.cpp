@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checkin/CheckinPage.h"
+#include "support/NaiveCutting.h"
 #include "text/ByteText.h"
 #include "text/Gbk.h"
 
@@ -20,23 +21,7 @@ namespace {
 
 const std::string kMarker = "src='http://loca";
 
-// The cutting rule as it reads, one plain search per step, with the one addition that a marker
-// without a user link or an id before it adds nothing: the reference for the one-pass cut.
-std::vector<FriendEntry> cutNaively(std::string_view page, std::string_view marker) {
-    std::vector<FriendEntry> entries;
-    int entryPos = 0;
-    while (entryPos != -1) {
-        entryPos = text::find(page, marker, entryPos + 17);
-        if (entryPos == -1) break;
-        const int tagPos = text::findBackward(page, "<dd><a href=", entryPos);
-        const int idPos = text::findBackward(page, "id=", tagPos);
-        if (tagPos == -1 || idPos == -1) continue;
-        const std::int32_t entryId = text::truncateToInt(
-            text::readNumber(text::substring(page, idPos + 3, tagPos - idPos - 4)));
-        entries.push_back({std::to_string(entryId), entryId});
-    }
-    return entries;
-}
+using test::cutCheckinsNaively;
 
 // One listed user as the task page shows it: name link, then the avatar in a link of its own.
 std::string user(const std::string& id) {
@@ -101,7 +86,7 @@ TEST(CheckinPage, CutsOneEntryPerAvatarWithTheIdBeforeItsUserLink) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cutCheckinEntries(c.page, kMarker), c.expected) << c.what;
-        EXPECT_EQ(cutNaively(c.page, kMarker), c.expected) << c.what << " (reference)";
+        EXPECT_EQ(cutCheckinsNaively(c.page, kMarker), c.expected) << c.what << " (reference)";
     }
 }
 
@@ -142,7 +127,7 @@ TEST(CheckinPage, OnePassCutEqualsThePlainRuleOnGeneratedPages) {
         std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
         std::string page;
         for (int n = count(rng); n > 0; --n) page += pieces[pick(rng)];
-        const auto expected = cutNaively(page, marker);
+        const auto expected = cutCheckinsNaively(page, marker);
         entries += expected.size();
         ASSERT_EQ(cutCheckinEntries(page, marker), expected) << "page: " << page;
     }

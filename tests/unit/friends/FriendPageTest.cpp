@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "friends/FriendPage.h"
+#include "support/NaiveCutting.h"
 #include "text/ByteText.h"
 #include "text/Gbk.h"
 
@@ -18,21 +19,7 @@ void PrintTo(const FriendEntry& entry, std::ostream* os) {
 
 namespace {
 
-// The cutting rule as it reads, one plain search per step: the reference for the one-pass cut.
-std::vector<FriendEntry> cutNaively(std::string_view page) {
-    std::vector<FriendEntry> entries;
-    int entryPos = 0;
-    for (;;) {
-        entryPos = text::find(page, "</a></p><p", entryPos + 10);
-        if (entryPos == -1) return entries;
-        const int tagPos = text::findBackward(page, ">", entryPos);
-        const std::string entryText = text::substring(page, tagPos + 1, entryPos - tagPos - 1);
-        const int idPos = text::findBackward(page, "id=", tagPos);
-        const std::int32_t entryId = text::truncateToInt(
-            text::readNumber(text::substring(page, idPos + 3, tagPos - idPos - 4)));
-        if (!entryText.empty()) entries.push_back({entryText, entryId});
-    }
-}
+using test::cutFriendsNaively;
 
 std::string link(const std::string& id, const std::string& name) {
     return "<li><p><a href=\"http://blog.example/?id=" + id + "\">" + name + "</a></p><p>";
@@ -81,7 +68,7 @@ TEST(FriendPage, CutsNamesAndIdsAsTheSiteMarksThemUp) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cutFriendEntries(c.page), c.expected) << c.what;
-        EXPECT_EQ(cutNaively(c.page), c.expected) << c.what << " (reference)";
+        EXPECT_EQ(cutFriendsNaively(c.page), c.expected) << c.what << " (reference)";
     }
 }
 
@@ -127,7 +114,7 @@ TEST(FriendPage, OnePassCutEqualsThePlainRuleOnGeneratedPages) {
     std::size_t entries = 0;
     for (int round = 0; round < 6000; ++round) {
         const std::string page = randomPage(rng, pieces, round % 10 == 0 ? 400 : 40);
-        const auto expected = cutNaively(page);
+        const auto expected = cutFriendsNaively(page);
         entries += expected.size();
         ASSERT_EQ(cutFriendEntries(page), expected) << "page: " << page;
     }
@@ -139,7 +126,7 @@ TEST(FriendPage, ManyMarkersSharingOneIdReadTheSameNumber) {
     std::string page = "<a href=\"?id=" + std::string(5000, ' ') + "12\">";
     for (int i = 0; i < 50; ++i) page += "n</a></p><p>";
     EXPECT_EQ(cutFriendEntries(page), std::vector<FriendEntry>(50, {"n", 12}));
-    EXPECT_EQ(cutNaively(page), std::vector<FriendEntry>(50, {"n", 12}));
+    EXPECT_EQ(cutFriendsNaively(page), std::vector<FriendEntry>(50, {"n", 12}));
 }
 
 }  // namespace

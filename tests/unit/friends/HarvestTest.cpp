@@ -128,6 +128,31 @@ TEST(Harvest, ASiteWithEndlessDistinctPagesStopsAtTheCap) {
     EXPECT_EQ(h.window.status(), "提取完毕,共提取到0个好友.");
 }
 
+// A page over the size cap ends the paging; the final count says which page went unread.
+TEST(Harvest, APageTooLargeToReadIsNamedInTheFinalStatus) {
+    Harness h;
+    h.site.respond = FriendSite{
+        {friendPage({{"A", 1}}, true), friendPage({{"B", 2}}, true), friendPage({{"C", 3}}, false)},
+        ""};
+    h.site.unreadable["page=2"] = ReplyOutcome::TooLarge;
+    h.login();
+    EXPECT_EQ(h.site.sentTo("myfriend.html").size(), 2u);
+    EXPECT_THAT(h.window.linesStartingWith("status "),
+                ElementsAre("status 开始登录..........", "status 登录成功,开始获取好友列表！",
+                            "status 好友页面提取正常,开始提取每个好友..........",
+                            "status 好友页面提取失败.......",
+                            "status 提取完毕,共提取到1个好友.第2页好友页面过大,无法读取."));
+}
+
+// A page that did not come at all is a failed page as before; only a page too large names itself.
+TEST(Harvest, APageWithoutAReplyKeepsTheFinalStatusAsItWas) {
+    Harness h;
+    h.site.respond = FriendSite{{friendPage({{"A", 1}}, true)}, ""};
+    h.site.unreadable["page=2"] = ReplyOutcome::TimedOut;
+    h.login();
+    EXPECT_EQ(h.window.status(), "提取完毕,共提取到1个好友.");
+}
+
 TEST(Harvest, TheLoginButtonStillLogsOutDuringTheHarvest) {
     Harness h;
     h.site.respond = FriendSite{

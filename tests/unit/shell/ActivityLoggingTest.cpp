@@ -61,6 +61,26 @@ TEST(ActivityLogging, EachRequestsOutcomeIsOneLine) {
     }
 }
 
+// A reply that came but could not be read says why, apart from a site that stayed silent.
+TEST(ActivityLogging, AnUnreadableReplyNamesItsReason) {
+    const SiteProfile site;
+    const std::pair<ReplyOutcome, const char*> cases[] = {
+        {ReplyOutcome::TooLarge, "错误：好友页 3：网站回复过大，未读取"},
+        {ReplyOutcome::TimedOut, "错误：好友页 3：网站应答超时"},
+    };
+    for (const auto& [outcome, line] : cases) {
+        FakeRequests fake;
+        fake.unreadable["page=3"] = outcome;
+        MemoryLog log;
+        LoggingRequestFactory requests(fake, log, site);
+        ProgramState state;
+        state.request = requests.create();
+        sendRecipe(state, friendPageRecipe(site, 3));
+        EXPECT_THAT(log.lines, ElementsAre(line));
+        EXPECT_EQ(state.request->outcome(), outcome) << "the outcome passes through unchanged";
+    }
+}
+
 TEST(ActivityLogging, TheLoginsPasswordAndTheSitesCookiesNeverReachTheLog) {
     const SiteProfile site;
     FakeRequests fake;

@@ -1,0 +1,24 @@
+#include "platform/SitePage.h"
+
+#include <QUrl>
+#include <QWebEngineSettings>
+
+namespace tavimo {
+
+SitePage::SitePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+    // A second lock behind acceptNavigationRequest: the engine itself hands a link of an
+    // unknown scheme to no desktop handler.
+    settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+}
+
+bool SitePage::mayLoad(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https") return true;
+    return scheme == u"about" && (url.path() == u"blank" || url.path() == u"srcdoc");
+}
+
+bool SitePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+    return mayLoad(url);
+}
+
+}  // namespace tavimo
