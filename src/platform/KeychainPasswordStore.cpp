@@ -3,9 +3,11 @@
 #include <qt6keychain/keychain.h>
 
 #include <QByteArray>
-#include <QEventLoop>
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace tavimo {
 
@@ -17,25 +19,20 @@ QString entryKey(const std::string& account) {
         QByteArray(account.data(), static_cast<qsizetype>(account.size())).toHex());
 }
 
-// Runs the job to its end in a local loop that takes no user input, so no handler of the
-// window runs meanwhile. False when it failed or did not finish in time; an unfinished job
-// is left to delete itself once the keyring answers.
-bool runToEnd(QKeychain::Job* job, std::chrono::milliseconds patience) {
-    job->setAutoDelete(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(patience, &loop, &QEventLoop::quit);
+// Starts the job and hands `answer` either the finished job or, once `patience` has passed
+// without an answer, nothing; whichever comes first, once. The job deletes itself when the
+// keyring answers, however late.
+void startJob(QKeychain::Job* job, std::chrono::milliseconds patience, QObject* context,
+              std::function<void(const QKeychain::Job*)> answer) {
+    auto pending = std::make_shared<std::function<void(const QKeychain::Job*)>>(std::move(answer));
+    const auto answerOnce = [pending](const QKeychain::Job* finished) {
+        if (!*pending) return;
+        const auto call = std::exchange(*pending, nullptr);
+        call(finished);
+    };
+    QObject::connect(job, &QKeychain::Job::finished, context, answerOnce);
+    QTimer::singleShot(patience, context, [answerOnce] { answerOnce(nullptr); });
     job->start();
-    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished) {
-        job->setAutoDelete(true);
-        return false;
-    }
-    return job->error() == QKeychain::NoError;
 }
 
 }  // namespace
@@ -43,25 +40,28 @@ bool runToEnd(QKeychain::Job* job, std::chrono::milliseconds patience) {
 KeychainPasswordStore::KeychainPasswordStore(std::chrono::milliseconds patience)
     : m_patience(patience) {}
 
-bool KeychainPasswordStore::save(const std::string& account, const std::string& password) {
+void KeychainPasswordStore::save(const std::string& account, const std::string& password,
+                                 Stored done) {
     auto* job = new QKeychain::WritePasswordJob(QString::fromLatin1(kService));
     job->setKey(entryKey(account));
     job->setBinaryData(QByteArray(password.data(), static_cast<qsizetype>(password.size())));
-    const bool ok = runToEnd(job, m_patience);
-    if (!job->autoDelete()) delete job;
-    return ok;
+    startJob(job, m_patience, &m_answers, [done = std::move(done)](const QKeychain::Job* finished) {
+        done(finished != nullptr && finished->error() == QKeychain::NoError);
+    });
 }
 
-std::optional<std::string> KeychainPasswordStore::load(const std::string& account) {
+void KeychainPasswordStore::load(const std::string& account, Loaded done) {
     auto* job = new QKeychain::ReadPasswordJob(QString::fromLatin1(kService));
     job->setKey(entryKey(account));
-    std::optional<std::string> password;
-    if (runToEnd(job, m_patience)) {
-        const QByteArray data = job->binaryData();
-        password = std::string(data.constData(), static_cast<std::size_t>(data.size()));
-    }
-    if (!job->autoDelete()) delete job;
-    return password;
+    startJob(job, m_patience, &m_answers, [done = std::move(done)](const QKeychain::Job* finished) {
+        if (finished == nullptr || finished->error() != QKeychain::NoError) {
+            done(std::nullopt);
+            return;
+        }
+        const QByteArray data =
+            static_cast<const QKeychain::ReadPasswordJob*>(finished)->binaryData();
+        done(std::string(data.constData(), static_cast<std::size_t>(data.size())));
+    });
 }
 
 }  // namespace tavimo

@@ -1,5 +1,6 @@
 #include "shell/WindowCreated.h"
 
+#include "access/RememberedPassword.h"
 #include "settings/UpdateCheck.h"
 #include "text/ByteText.h"
 
@@ -26,6 +27,8 @@ void runWindowCreated(Context& c) {
         w.setEditText(Unit::编辑框_好友开始数, saved.startPosition);
         w.setEditText(Unit::编辑框_留言内容, saved.message);
         resetLargeStartPosition(w);
+        // The keyring answers in the background: the window and the update check go on.
+        if (!saved.account.empty()) fillRememberedPassword(c, saved.account, saved.password);
     }
     w.setEditText(Unit::编辑框_版本号, c.settings.localVersion());
     checkForUpdate(c);
