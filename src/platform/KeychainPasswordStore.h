@@ -4,7 +4,6 @@
 // background and answer from the event loop; nothing here waits for them.
 #include <QObject>
 #include <chrono>
-#include <optional>
 #include <string>
 
 #include "core/PasswordStore.h"
