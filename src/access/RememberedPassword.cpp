@@ -1,6 +1,7 @@
 #include "access/RememberedPassword.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/WriteProblems.h"
 #include "text/Gbk.h"
@@ -17,19 +18,25 @@ void rememberPassword(Context& c, const Text& account, const Text& password) {
     });
 }
 
-void fillRememberedPassword(Context& c, const Text& account, const Text& shown) {
-    c.settings.loadPassword(account, [&c, alive = std::weak_ptr(c.alive), account,
-                                      shown](std::optional<std::string> stored) {
-        if (!stored || alive.expired()) return;
-        Window& w = c.window;
-        try {
-            // The answer may come long after the start: what the user typed meanwhile stays.
-            if (w.editText(Unit::编辑框_帐号) != account) return;
-            if (w.editText(Unit::编辑框_密码) != shown) return;
-            w.setEditText(Unit::编辑框_密码, *stored);
-        } catch (const WindowClosed&) {
-        }
-    });
+void fillRememberedPassword(Context& c, const Text& account, const Text& shown,
+                            std::function<void()> answered) {
+    c.settings.loadPassword(account,
+                            [&c, alive = std::weak_ptr(c.alive), account, shown,
+                             answered = std::move(answered)](std::optional<std::string> stored) {
+                                if (alive.expired()) return;
+                                Window& w = c.window;
+                                try {
+                                    // The answer may come long after the start: what the user typed
+                                    // meanwhile stays.
+                                    if (stored && w.editText(Unit::编辑框_帐号) == account &&
+                                        w.editText(Unit::编辑框_密码) == shown) {
+                                        w.setEditText(Unit::编辑框_密码, *stored);
+                                    }
+                                } catch (const WindowClosed&) {
+                                    return;
+                                }
+                                if (answered) answered();
+                            });
 }
 
 void tellHeldBackNotes(Context& c) {

@@ -1,6 +1,8 @@
 #pragma once
 // The password between runs, kept by the keyring in the background: the keyring may answer
 // late or never, and neither the login nor the window ever waits for it.
+#include <functional>
+
 #include "core/Context.h"
 
 namespace tavimo {
@@ -10,8 +12,10 @@ namespace tavimo {
 void rememberPassword(Context& context, const Text& account, const Text& password);
 
 // Asks the keyring for the saved account's password and fills 编辑框_密码 when it answers,
-// unless the user has changed the account or the password (`shown`) meanwhile.
-void fillRememberedPassword(Context& context, const Text& account, const Text& shown);
+// unless the user has changed the account or the password (`shown`) meanwhile. `answered`
+// runs after that, while the program lives.
+void fillRememberedPassword(Context& context, const Text& account, const Text& shown,
+                            std::function<void()> answered = {});
 
 // Shows what the keyring's late answer left to tell (the password not kept, once per run; an
 // older file's plain password that could not be removed), if no handler or workflow runs;

@@ -1,5 +1,6 @@
 #include "shell/Program.h"
 
+#include <memory>
 #include <utility>
 
 #include "access/RememberedPassword.h"
@@ -35,9 +36,16 @@ Program::Program(Window& window, Desktop& desktop, RequestFactory& requests,
                  SettingsStore& settings, SiteProfile site)
     : m_context{window, desktop, requests, settings, std::move(site)} {}
 
-void Program::windowCreated() {
-    const HandlerScope scope(m_context);
-    runWindowCreated(m_context);
+void Program::windowCreated(std::function<void()> ready) {
+    auto waiting = std::make_shared<int>(2);  // the sequence and the keyring's answer
+    const auto arrive = [waiting, ready = std::move(ready)] {
+        if (--*waiting == 0 && ready) ready();
+    };
+    {
+        const HandlerScope scope(m_context);
+        runWindowCreated(m_context, arrive);
+    }
+    arrive();
 }
 
 bool Program::refuseWhileBusy() {
