@@ -139,9 +139,13 @@ TEST(ActivityLogging, AFailedSettingsWriteIsAnErrorLoggedOnce) {
     struct Store : SettingsStore {
         bool configExists() const override { return false; }
         Saved load() const override { return {}; }
+        void loadPassword(const std::string&, PasswordStore::Loaded) override {}
         std::string localVersion() const override { return {}; }
         void saveAccount(const std::string&) override {}
-        bool savePassword(const std::string&, const std::string&) override { return true; }
+        void savePassword(const std::string&, const std::string&,
+                          PasswordStore::Stored done) override {
+            done(true);
+        }
         void saveMessage(const std::string&) override {}
         void saveStartPosition(const std::string&) override {}
         std::vector<WriteProblem> problems{{"/ro/config.ini", "没有写入权限"_gbk, true}};
