@@ -26,4 +26,6 @@ if [ -z "${DISPLAY:-}" ]; then
   ( sleep 12; import -window root shots/window.png 2>/dev/null && \
       echo "Screenshot of the window saved to $(pwd)/shots/window.png (Ctrl+C ends the program)." ) &
 fi
-build/src/tavimo
+# A session of its own (temporary home, private bus and keyring): the demo never reads or
+# writes your keyring, and the password it remembers is gone when the program ends.
+scripts/private-session.sh build/src/tavimo

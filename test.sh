@@ -9,9 +9,12 @@ scripts/build.sh
 export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --disable-background-networking --disable-component-update"
 ctest_args=(--test-dir build --output-on-failure --timeout 600 "$@")
+# Every test runs in a session of its own (temporary home and XDG folders, a private bus and
+# keyring): nothing reaches the keyring, home or settings of the person running them.
+session=(scripts/private-session.sh ctest "${ctest_args[@]}")
 if [ -n "${DISPLAY:-}" ]; then
-  ctest "${ctest_args[@]}"
+  "${session[@]}"
 else
-  # GUI tests need a display: give them a virtual one, and a session bus for the keyring.
-  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- ctest "${ctest_args[@]}"
+  # GUI tests need a display: give them a virtual one.
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}"
 fi

@@ -8,6 +8,7 @@
 #include <QWebEngineProfile>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "platform/ActivityLogViewer.h"
 #include "platform/InstanceLock.h"
@@ -76,9 +77,12 @@ int main(int argc, char** argv) {
         Program program(logged, desktop, requests, settings, site);
         AutoRun autoRun(program, unattended, log);
         if (start.unattended) exitCode = static_cast<int>(AutoExit::Interrupted);
+        // The unattended run starts once the keyring has answered for the saved account.
+        const auto runUnattended = [&] { exitCode = static_cast<int>(autoRun.run()); };
         window.setHandlers({[&] {
-                                program.windowCreated();
-                                if (start.unattended) exitCode = static_cast<int>(autoRun.run());
+                                program.windowCreated(start.unattended
+                                                          ? std::function<void()>(runUnattended)
+                                                          : std::function<void()>());
                             },
                             [&](Unit unit) { program.clicked(unit); },
                             [&](Unit unit) { program.leftButtonDown(unit); },

@@ -1,6 +1,7 @@
 #include "access/Login.h"
 
 #include "access/Recipes.h"
+#include "access/RememberedPassword.h"
 #include "core/WriteProblems.h"
 #include "text/ByteText.h"
 #include "text/Gbk.h"
@@ -9,12 +10,11 @@ namespace tavimo {
 
 namespace {
 
+// The password goes to the keyring in the background: the harvest starts at once, whatever
+// the keyring does.
 void rememberLogin(Context& c, const Text& account, const Text& password) {
     c.settings.saveAccount(account);
-    if (!c.settings.savePassword(account, password) && !c.toldNoKeyring) {
-        c.toldNoKeyring = true;
-        c.window.messageBox("未找到系统密钥环，密码不会被记住，下次启动请重新输入。"_gbk);
-    }
+    rememberPassword(c, account, password);
     tellWriteProblems(c);
 }
 

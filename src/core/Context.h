@@ -1,5 +1,7 @@
 #pragma once
 // Everything a workflow works with: the program state and the world around it.
+#include <memory>
+
 #include "core/Desktop.h"
 #include "core/ProgramState.h"
 #include "core/RequestObject.h"
@@ -19,8 +21,13 @@ struct Context {
     // Set while the harvest, the friend roaming or the check-in roaming runs: they share
     // the list, loopCounter and the request object, so only one of them may run at a time.
     bool workflowRunning = false;
+    // Handlers running now, nested ones included. A note that would stop a handler in its
+    // tracks (the keyring's late "not kept") waits until none runs.
+    int handlersRunning = 0;
     // The user is told once per run that the password cannot be remembered.
-    bool toldNoKeyring = false;
+    enum class PasswordNote { None, Owed, Told } passwordNote = PasswordNote::None;
+    // Answers that arrive later (the keyring's) touch the context only while it lives.
+    std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
     // A settings write that failed is told once per run, and so is a plain-text password
     // that stays in the settings file.
     bool toldSettingsNotSaved = false;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/PasswordStore.h"
+
 namespace tavimo {
 
 class SettingsStore {
@@ -13,15 +15,20 @@ public:
     virtual bool configExists() const = 0;
 
     struct Saved {
-        std::string account, password, startPosition, message;  // GBK bytes
+        std::string account, startPosition, message;  // GBK bytes
+        std::string password;  // an older file's plain password; the keyring's comes later
     };
-    // The four remembered values as stored.
+    // The four remembered values as the file holds them.
     virtual Saved load() const = 0;
+    // Asks the keyring for the account's password; the answer may come late or never.
+    virtual void loadPassword(const std::string& account, PasswordStore::Loaded done) = 0;
     virtual std::string localVersion() const = 0;
 
     virtual void saveAccount(const std::string& account) = 0;
-    // False when no keyring can hold the password: then it is written nowhere.
-    virtual bool savePassword(const std::string& account, const std::string& password) = 0;
+    // Into the keyring, in the background; `done` learns whether it was kept. When it was
+    // not, the password is written nowhere.
+    virtual void savePassword(const std::string& account, const std::string& password,
+                              PasswordStore::Stored done) = 0;
     virtual void saveMessage(const std::string& message) = 0;
     virtual void saveStartPosition(const std::string& decimal) = 0;
 

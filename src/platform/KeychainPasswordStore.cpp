@@ -3,9 +3,12 @@
 #include <qt6keychain/keychain.h>
 
 #include <QByteArray>
-#include <QEventLoop>
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace tavimo {
 
@@ -17,25 +20,38 @@ QString entryKey(const std::string& account) {
         QByteArray(account.data(), static_cast<qsizetype>(account.size())).toHex());
 }
 
-// Runs the job to its end in a local loop that takes no user input, so no handler of the
-// window runs meanwhile. False when it failed or did not finish in time; an unfinished job
-// is left to delete itself once the keyring answers.
-bool runToEnd(QKeychain::Job* job, std::chrono::milliseconds patience) {
-    job->setAutoDelete(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(patience, &loop, &QEventLoop::quit);
+// Starts the job and hands `answer` what `read` takes from the finished job or, once
+// `patience` has passed without an answer, `missing`; whichever comes first, once. The
+// answer runs from the event loop on its own, not inside the library's signal, so whatever
+// it starts (a note, an unattended run) never holds up the library's next job. The job
+// deletes itself when the keyring answers, however late.
+template <typename Result>
+void startJob(QKeychain::Job* job, std::chrono::milliseconds patience, QObject* context,
+              Result (*read)(const QKeychain::Job&), Result missing,
+              std::function<void(Result)> answer) {
+    auto pending = std::make_shared<std::function<void(Result)>>(std::move(answer));
+    const auto answerOnce = [pending](Result result) {
+        if (!*pending) return;
+        const auto call = std::exchange(*pending, nullptr);
+        call(std::move(result));
+    };
+    QObject::connect(job, &QKeychain::Job::finished, context,
+                     [context, read, answerOnce](QKeychain::Job* finished) {
+                         QMetaObject::invokeMethod(
+                             context,
+                             [answerOnce, result = read(*finished)] { answerOnce(result); },
+                             Qt::QueuedConnection);
+                     });
+    QTimer::singleShot(patience, context, [answerOnce, missing] { answerOnce(missing); });
     job->start();
-    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished) {
-        job->setAutoDelete(true);
-        return false;
-    }
-    return job->error() == QKeychain::NoError;
+}
+
+bool wasKept(const QKeychain::Job& job) { return job.error() == QKeychain::NoError; }
+
+std::optional<std::string> passwordRead(const QKeychain::Job& job) {
+    if (job.error() != QKeychain::NoError) return std::nullopt;
+    const QByteArray data = static_cast<const QKeychain::ReadPasswordJob&>(job).binaryData();
+    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
 }  // namespace
@@ -43,25 +59,19 @@ bool runToEnd(QKeychain::Job* job, std::chrono::milliseconds patience) {
 KeychainPasswordStore::KeychainPasswordStore(std::chrono::milliseconds patience)
     : m_patience(patience) {}
 
-bool KeychainPasswordStore::save(const std::string& account, const std::string& password) {
+void KeychainPasswordStore::save(const std::string& account, const std::string& password,
+                                 Stored done) {
     auto* job = new QKeychain::WritePasswordJob(QString::fromLatin1(kService));
     job->setKey(entryKey(account));
     job->setBinaryData(QByteArray(password.data(), static_cast<qsizetype>(password.size())));
-    const bool ok = runToEnd(job, m_patience);
-    if (!job->autoDelete()) delete job;
-    return ok;
+    startJob<bool>(job, m_patience, &m_answers, wasKept, false, std::move(done));
 }
 
-std::optional<std::string> KeychainPasswordStore::load(const std::string& account) {
+void KeychainPasswordStore::load(const std::string& account, Loaded done) {
     auto* job = new QKeychain::ReadPasswordJob(QString::fromLatin1(kService));
     job->setKey(entryKey(account));
-    std::optional<std::string> password;
-    if (runToEnd(job, m_patience)) {
-        const QByteArray data = job->binaryData();
-        password = std::string(data.constData(), static_cast<std::size_t>(data.size()));
-    }
-    if (!job->autoDelete()) delete job;
-    return password;
+    startJob<std::optional<std::string>>(job, m_patience, &m_answers, passwordRead, std::nullopt,
+                                         std::move(done));
 }
 
 }  // namespace tavimo

@@ -45,6 +45,12 @@ std::string displayPath(const std::filesystem::path& path) {
     return utf8ToGbk(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
+void noteInto(std::vector<SettingsStore::WriteProblem>& problems, const ProfileFile& file,
+              const WriteResult& result, bool plainPassword = false) {
+    if (!result)
+        problems.push_back({displayPath(file.path()), describe(result.error), plainPassword});
+}
+
 }  // namespace
 
 AppSettings::AppSettings(std::filesystem::path configDir, std::filesystem::path programDir,
@@ -69,13 +75,15 @@ bool AppSettings::configExists() const { return m_config.exists(); }
 AppSettings::Saved AppSettings::load() const {
     Saved saved;
     saved.account = m_config.read(mainSection(), accountKey());
-    std::optional<std::string> stored;
-    if (!saved.account.empty()) stored = m_passwords.load(saved.account);
     // An older file may still hold the password in plain text until the next login moves it.
-    saved.password = stored ? *stored : m_config.read(mainSection(), passwordKey());
+    saved.password = m_config.read(mainSection(), passwordKey());
     saved.startPosition = m_config.read(mainSection(), startKey());
     saved.message = m_config.read(mainSection(), messageKey());
     return saved;
+}
+
+void AppSettings::loadPassword(const std::string& account, PasswordStore::Loaded done) {
+    m_passwords.load(account, std::move(done));
 }
 
 std::string AppSettings::localVersion() const { return m_version.read(mainSection(), "version"); }
@@ -94,12 +102,21 @@ void AppSettings::saveAccount(const std::string& account) {
     note(m_config.write(mainSection(), accountKey(), account));
 }
 
-bool AppSettings::savePassword(const std::string& account, const std::string& password) {
-    const bool kept = m_passwords.save(account, password);
-    // An older file's plain-text password is stale once another one has been typed, and
-    // it must not stay in clear: it goes whether or not the keyring took the new one.
-    if (m_config.exists()) note(m_config.remove(mainSection(), passwordKey()), true);
-    return kept;
+void AppSettings::savePassword(const std::string& account, const std::string& password,
+                               PasswordStore::Stored done) {
+    // The answer may come after this object is gone: it works on a copy of the file's name
+    // and keeps its notes in a list it shares.
+    m_passwords.save(
+        account, password,
+        [config = m_config, problems = m_problems, done = std::move(done)](bool kept) mutable {
+            // An older file's plain-text password is stale once another one has
+            // been typed and must not stay in clear: it goes once the keyring
+            // has answered, whether or not it took the new one. Not before: until
+            // then it may be the only copy.
+            if (config.exists())
+                noteInto(*problems, config, config.remove(mainSection(), passwordKey()), true);
+            if (done) done(kept);
+        });
 }
 
 void AppSettings::saveMessage(const std::string& message) {
@@ -111,12 +128,9 @@ void AppSettings::saveStartPosition(const std::string& decimal) {
 }
 
 std::vector<AppSettings::WriteProblem> AppSettings::takeWriteProblems() {
-    return std::exchange(m_problems, {});
+    return std::exchange(*m_problems, {});
 }
 
-void AppSettings::note(const WriteResult& result, bool plainPassword) {
-    if (!result)
-        m_problems.push_back({displayPath(m_config.path()), describe(result.error), plainPassword});
-}
+void AppSettings::note(const WriteResult& result) { noteInto(*m_problems, m_config, result); }
 
 }  // namespace tavimo

@@ -2,6 +2,7 @@
 // The program's settings: config.ini (section "相关设置": account, message text, start
 // position; section "站点": the site's hosts), version.ini, and the password in the keyring.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/PasswordStore.h"
@@ -23,17 +24,21 @@ public:
 
     bool configExists() const override;
 
-    // The four remembered values as stored; the password comes from the keyring for the
-    // saved account, or from an older file's "密码" key while it still holds one.
+    // The four remembered values as the file holds them; the password only while an older
+    // file still keeps its "密码" key.
     Saved load() const override;
+    // The keyring's answer for the account, passed on as it comes.
+    void loadPassword(const std::string& account, PasswordStore::Loaded done) override;
 
     std::string localVersion() const override;  // version.ini, "相关设置" / "version"
     SiteProfile siteProfile() const;  // section "站点"; missing or malformed keys take the defaults
 
     void saveAccount(const std::string& account) override;
-    // Into the keyring. An older file's "密码" key is removed either way (it is stale and in
-    // clear). False when no keyring can hold the password: then it is written nowhere.
-    bool savePassword(const std::string& account, const std::string& password) override;
+    // Into the keyring, in the background. An older file's "密码" key is removed once the
+    // keyring has answered, either way (it is stale and in clear); `done` learns whether the
+    // keyring kept the password. When it did not, the password is written nowhere.
+    void savePassword(const std::string& account, const std::string& password,
+                      PasswordStore::Stored done) override;
     void saveMessage(const std::string& message) override;
     void saveStartPosition(const std::string& decimal) override;
 
@@ -42,12 +47,14 @@ public:
     const ProfileFile& configFile() const { return m_config; }
 
 private:
-    void note(const WriteResult& result, bool plainPassword = false);
+    void note(const WriteResult& result);
 
     ProfileFile m_config;
     ProfileFile m_version;
     PasswordStore& m_passwords;
-    std::vector<WriteProblem> m_problems;
+    // Shared with the keyring's answers, which may come after this object is gone.
+    std::shared_ptr<std::vector<WriteProblem>> m_problems =
+        std::make_shared<std::vector<WriteProblem>>();
 };
 
 }  // namespace tavimo

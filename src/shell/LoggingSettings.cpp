@@ -1,5 +1,7 @@
 #include "shell/LoggingSettings.h"
 
+#include <utility>
+
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -9,11 +11,13 @@ void LoggingSettings::saveAccount(const std::string& account) {
     m_log.line("保存设置：帐号 = " + gbkToUtf8(account));
 }
 
-bool LoggingSettings::savePassword(const std::string& account, const std::string& password) {
-    const bool kept = m_inner.savePassword(account, password);
-    m_log.line(kept ? "保存设置：密码已存入系统密钥环"
-                    : "错误：没有可用的系统密钥环，密码没有保存");
-    return kept;
+void LoggingSettings::savePassword(const std::string& account, const std::string& password,
+                                   PasswordStore::Stored done) {
+    m_inner.savePassword(account, password, [&log = m_log, done = std::move(done)](bool kept) {
+        log.line(kept ? "保存设置：密码已存入系统密钥环"
+                      : "错误：没有可用的系统密钥环，密码没有保存");
+        if (done) done(kept);
+    });
 }
 
 void LoggingSettings::saveMessage(const std::string& message) {

@@ -1,7 +1,9 @@
 #include "shell/Program.h"
 
+#include <memory>
 #include <utility>
 
+#include "access/RememberedPassword.h"
 #include "checkin/CheckinRoaming.h"
 #include "roaming/FriendRoaming.h"
 #include "shell/LoginClick.h"
@@ -11,11 +13,40 @@
 
 namespace tavimo {
 
+namespace {
+
+// Counts the handlers running, nested ones included. As the outermost one ends, a note held
+// back meanwhile (the keyring's late "not kept") is shown.
+class HandlerScope {
+public:
+    explicit HandlerScope(Context& context) : m_context(context) { ++m_context.handlersRunning; }
+    ~HandlerScope() {
+        if (--m_context.handlersRunning == 0) tellHeldBackNotes(m_context);
+    }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    Context& m_context;
+};
+
+}  // namespace
+
 Program::Program(Window& window, Desktop& desktop, RequestFactory& requests,
                  SettingsStore& settings, SiteProfile site)
     : m_context{window, desktop, requests, settings, std::move(site)} {}
 
-void Program::windowCreated() { runWindowCreated(m_context); }
+void Program::windowCreated(std::function<void()> ready) {
+    auto waiting = std::make_shared<int>(2);  // the sequence and the keyring's answer
+    const auto arrive = [waiting, ready = std::move(ready)] {
+        if (--*waiting == 0 && ready) ready();
+    };
+    {
+        const HandlerScope scope(m_context);
+        runWindowCreated(m_context, arrive);
+    }
+    arrive();
+}
 
 bool Program::refuseWhileBusy() {
     if (!m_context.workflowRunning) return false;
@@ -24,6 +55,7 @@ bool Program::refuseWhileBusy() {
 }
 
 void Program::clicked(Unit unit) {
+    const HandlerScope scope(m_context);
     switch (unit) {
         case Unit::按钮_登陆:
             loginOrLogout(m_context);
@@ -48,7 +80,10 @@ void Program::clicked(Unit unit) {
     }
 }
 
-void Program::leftButtonDown(Unit unit) { openLink(m_context, unit); }
+void Program::leftButtonDown(Unit unit) {
+    const HandlerScope scope(m_context);
+    openLink(m_context, unit);
+}
 
 void Program::exit() { exitRoutine(m_context.state); }
 

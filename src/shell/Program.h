@@ -1,5 +1,7 @@
 #pragma once
 // The program's handlers: each event of a unit runs one of them.
+#include <functional>
+
 #include "core/Context.h"
 
 namespace tavimo {
@@ -9,7 +11,9 @@ public:
     Program(Window& window, Desktop& desktop, RequestFactory& requests, SettingsStore& settings,
             SiteProfile site);
 
-    void windowCreated();
+    // The window-created sequence. `ready` runs once it has ended and the keyring has answered
+    // for the saved account, whichever comes last (the unattended run needs the password).
+    void windowCreated(std::function<void()> ready = {});
     void clicked(Unit unit);
     void leftButtonDown(Unit unit);
     // Runs as the program ends: releases the request object and the state's texts.

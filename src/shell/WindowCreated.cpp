@@ -1,5 +1,8 @@
 #include "shell/WindowCreated.h"
 
+#include <utility>
+
+#include "access/RememberedPassword.h"
 #include "settings/UpdateCheck.h"
 #include "text/ByteText.h"
 
@@ -16,7 +19,7 @@ void resetLargeStartPosition(Window& w) {
 
 }  // namespace
 
-void runWindowCreated(Context& c) {
+void runWindowCreated(Context& c, std::function<void()> passwordKnown) {
     Window& w = c.window;
     w.navigate(c.site.url(Role::Maker, "/soft"));
     if (c.settings.configExists()) {
@@ -26,9 +29,15 @@ void runWindowCreated(Context& c) {
         w.setEditText(Unit::编辑框_好友开始数, saved.startPosition);
         w.setEditText(Unit::编辑框_留言内容, saved.message);
         resetLargeStartPosition(w);
+        // The keyring answers in the background: the window and the update check go on.
+        if (!saved.account.empty()) {
+            fillRememberedPassword(c, saved.account, saved.password,
+                                   std::exchange(passwordKnown, {}));
+        }
     }
     w.setEditText(Unit::编辑框_版本号, c.settings.localVersion());
     checkForUpdate(c);
+    if (passwordKnown) passwordKnown();  // nothing was asked of the keyring
 }
 
 }  // namespace tavimo

@@ -106,8 +106,8 @@ public:
         click(p);
         run("xdotool type --delay 40 '" + ascii + "'");
     }
-    // Waits for a message box (titled "Tavimo") and presses Enter on it.
-    bool dismissBox(std::chrono::milliseconds limit) {
+    // Waits for a message box (titled "Tavimo"), runs `whenShown` and presses Enter on it.
+    bool dismissBox(std::chrono::milliseconds limit, const std::function<void()>& whenShown = {}) {
         std::string box;
         if (!waitFor(
                 [&] {
@@ -117,6 +117,7 @@ public:
                 limit))
             return false;
         shot("box-" + std::to_string(++m_boxes));
+        if (whenShown) whenShown();
         run("xdotool windowfocus " + box + " key Return");
         return waitFor(
             [&] { return run("xdotool search --onlyvisible --name '^Tavimo$'").empty(); }, 5s);
@@ -170,7 +171,10 @@ TEST(EndToEnd, APersonLogsInMessagesAFriendStopsBothPhasesAndLogsOut) {
     person.typeInto(k帐号, "demo");
     person.typeInto(k密码, "demo123");
     person.click(k登陆);
-    EXPECT_TRUE(person.dismissBox(40s)) << "the note that the password cannot be remembered";
+    // The note that the password cannot be remembered comes once the harvest has ended.
+    EXPECT_TRUE(person.dismissBox(40s, [&] {
+        EXPECT_EQ(site.status().friendPages.size(), 1u) << "the note held up the harvest";
+    })) << "the note that the password cannot be remembered";
     ASSERT_TRUE(waitFor([&] { return site.status().friendPages.size() == 1; }, 30s));
     std::this_thread::sleep_for(2s);  // let the list and status paint for the picture
     shot("harvested");

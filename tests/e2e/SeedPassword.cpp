@@ -3,6 +3,7 @@
 // End-to-end tests run it inside a private session with a keyring of its own.
 #include <QCoreApplication>
 #include <cstdio>
+#include <optional>
 
 #include "platform/KeychainPasswordStore.h"
 
@@ -13,7 +14,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     tavimo::KeychainPasswordStore store;
-    if (!store.save(argv[1], argv[2])) {
+    std::optional<bool> kept;
+    store.save(argv[1], argv[2], [&](bool k) {
+        kept = k;
+        QCoreApplication::quit();
+    });
+    if (!kept) QCoreApplication::exec();  // the store answers from the event loop
+    if (!kept.value_or(false)) {
         std::fprintf(stderr, "e2e_seed_password: the keyring did not take the password\n");
         return 1;
     }

@@ -53,7 +53,7 @@ TEST(ProgramFlow, LoginHarvestsEveryFriendFromTheThreePages) {
                   "http://" + rig.site().authorities().space + "/friend/myfriend.html");
     }
     EXPECT_EQ(rig.saved("帐号"), "demo");
-    EXPECT_EQ(rig.passwords.passwords.at("demo"), "demo123");
+    EXPECT_EQ(rig.passwords.entries.at("demo"), "demo123");
     EXPECT_EQ(rig.window().pageView()->url().toString().toStdString(),
               "http://" + rig.site().authorities().space + "/");
 }

@@ -63,16 +63,4 @@ std::optional<std::string> FakeDesktop::download(const std::string& url) {
     return it == files.end() ? std::nullopt : it->second;
 }
 
-bool MemoryPasswordStore::save(const std::string& account, const std::string& password) {
-    if (!available) return false;
-    passwords[account] = password;
-    return true;
-}
-
-std::optional<std::string> MemoryPasswordStore::load(const std::string& account) {
-    if (!available) return std::nullopt;
-    const auto it = passwords.find(account);
-    return it == passwords.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
 }  // namespace tavimo::test

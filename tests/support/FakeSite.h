@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/Desktop.h"
-#include "core/PasswordStore.h"
 #include "core/RequestObject.h"
 
 namespace tavimo::test {
@@ -49,15 +48,6 @@ public:
 
     void openUrl(const std::string& url) override { opened.push_back(url); }
     std::optional<std::string> download(const std::string& url) override;
-};
-
-class MemoryPasswordStore : public PasswordStore {
-public:
-    bool available = true;
-    std::map<std::string, std::string> passwords;
-
-    bool save(const std::string& account, const std::string& password) override;
-    std::optional<std::string> load(const std::string& account) override;
 };
 
 }  // namespace tavimo::test

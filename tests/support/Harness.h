@@ -7,6 +7,7 @@
 
 #include "settings/AppSettings.h"
 #include "shell/Program.h"
+#include "support/FakePasswordStore.h"
 #include "support/FakeSite.h"
 #include "support/FakeWindow.h"
 #include "support/TempFolder.h"
@@ -22,7 +23,7 @@ public:
     FakeWindow window;
     FakeRequests site;
     FakeDesktop desktop;
-    MemoryPasswordStore passwords;
+    FakePasswordStore passwords;
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<Program> program;
 

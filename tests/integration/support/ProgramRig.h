@@ -2,9 +2,8 @@
 // The whole program in-process, as main composes it, against the demo site on free ports:
 // the real window with its delays scaled down, the real network with the shared cookie
 // store and page view, real settings files (and the built version.ini) in a temporary
-// program folder. Only the keyring
-// (a memory store), the browser launch and the message boxes (answered, and recorded) are
-// stood in for.
+// program folder. Only the keyring (a memory store that answers when the test says), the
+// browser launch and the message boxes (answered, and recorded) are stood in for.
 #include <QNetworkAccessManager>
 #include <QWebEngineProfile>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "platform/QtDesktop.h"
 #include "settings/AppSettings.h"
 #include "shell/Program.h"
+#include "support/FakePasswordStore.h"
 #include "support/FakeSite.h"
 #include "support/TempFolder.h"
 
@@ -43,7 +43,7 @@ public:
     MainWindow& window() { return *m_window; }
     Program& program() { return *m_program; }
     const std::filesystem::path& folder() const { return m_folder.path(); }
-    MemoryPasswordStore passwords;
+    FakePasswordStore passwords;
     std::vector<std::string> boxes;   // every message box text (UTF-8), in order
     std::vector<std::string> opened;  // every URL sent to the browser
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
 
 #include "settings/AppSettings.h"
+#include "support/FakePasswordStore.h"
 #include "support/SystemSeams.h"
 #include "support/TempFolder.h"
 #include "text/Gbk.h"
@@ -17,24 +17,6 @@ namespace tavimo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A keyring in memory; `available = false` is a desktop without any keyring service.
-class FakePasswordStore : public PasswordStore {
-public:
-    bool available = true;
-    std::map<std::string, std::string> entries;
-
-    bool save(const std::string& account, const std::string& password) override {
-        if (!available) return false;
-        entries[account] = password;
-        return true;
-    }
-    std::optional<std::string> load(const std::string& account) override {
-        const auto it = entries.find(account);
-        if (!available || it == entries.end()) return std::nullopt;
-        return it->second;
-    }
-};
 
 class AppSettingsTest : public ::testing::Test {
 protected:
@@ -48,17 +30,23 @@ protected:
 
     test::TempFolder folder{"tavimo-settings"};
     fs::path dir = folder.path();
-    FakePasswordStore store;
+    test::FakePasswordStore store;
+};
+
+// What a keyring answer hands on: whether it came, and what it said.
+struct Answer {
+    bool came = false;
+    bool kept = false;
+    std::optional<std::string> password;
 };
 
 TEST_F(AppSettingsTest, LoadsTheFourValuesAsStored) {
     put(config(),
         "[相关设置]\r\n帐号=张三 & co\r\n留言开始数=499\r\n留言内容=\"\"你好\\r\\n再见 \"\"\r\n"_gbk);
-    store.entries["张三 & co"_gbk] = "密 码"_gbk;
     ASSERT_TRUE(settings().configExists());
     const auto saved = settings().load();
     EXPECT_EQ(saved.account, "张三 & co"_gbk);
-    EXPECT_EQ(saved.password, "密 码"_gbk);
+    EXPECT_EQ(saved.password, "") << "the password is never in the file";
     EXPECT_EQ(saved.startPosition, "499");
     EXPECT_EQ(saved.message, "你好\r\n再见 "_gbk);
 }
@@ -74,40 +62,61 @@ TEST_F(AppSettingsTest, MissingFileOrKeysLoadEmpty) {
     EXPECT_EQ(saved.message, "");
 }
 
-TEST_F(AppSettingsTest, TheKeyringWinsOverAnOlderPlainPassword) {
+TEST_F(AppSettingsTest, TheKeyringsPasswordArrivesWhenItAnswers) {
     put(config(), "[相关设置]\r\n帐号=me\r\n密码=old plain\r\n"_gbk);
-    EXPECT_EQ(settings().load().password, "old plain") << "nothing in the keyring yet";
+    EXPECT_EQ(settings().load().password, "old plain") << "an older file's, until it is moved";
+
     store.entries["me"] = "from keyring";
-    EXPECT_EQ(settings().load().password, "from keyring");
+    store.answerAtOnce = false;
+    Answer answer;
+    settings().loadPassword("me", [&](std::optional<std::string> password) {
+        answer = {true, false, std::move(password)};
+    });
+    EXPECT_FALSE(answer.came) << "nothing waits for the keyring";
+    store.answer();
+    EXPECT_TRUE(answer.came);
+    EXPECT_EQ(answer.password, "from keyring");
+
     store.available = false;
-    EXPECT_EQ(settings().load().password, "old plain") << "no keyring service on this desktop";
+    store.answerAtOnce = true;
+    settings().loadPassword("me", [&](std::optional<std::string> password) {
+        answer = {true, false, std::move(password)};
+    });
+    EXPECT_EQ(answer.password, std::nullopt) << "no keyring service on this desktop";
 }
 
-TEST_F(AppSettingsTest, SavingThePasswordMovesItOutOfTheFile) {
+// An older file's plain password goes once the keyring has answered, kept or not, and not
+// before: until then it may be the only copy. The answer may come after the settings object
+// is gone.
+TEST_F(AppSettingsTest, SavingThePasswordMovesItOutOfTheFileOnceTheKeyringAnswers) {
     const std::string before = "[相关设置]\r\n帐号=me\r\n密码=hunter2\r\n留言开始数=7\r\n"_gbk;
-    put(config(), before);
-    auto s = settings();
-    ASSERT_TRUE(s.savePassword("me", "new secret"));
-    EXPECT_EQ(store.entries.at("me"), "new secret");
-    EXPECT_EQ(get(config()), "[相关设置]\r\n帐号=me\r\n留言开始数=7\r\n"_gbk);
-    EXPECT_EQ(get(config()).find("secret"), std::string::npos);
+    const std::string after = "[相关设置]\r\n帐号=me\r\n留言开始数=7\r\n"_gbk;
+    for (const bool keyring : {true, false}) {
+        put(config(), before);
+        store.entries.clear();
+        store.available = keyring;
+        store.answerAtOnce = false;
+        Answer answer;
+        settings().savePassword("me", "new secret", [&](bool kept) { answer = {true, kept, {}}; });
+        EXPECT_EQ(get(config()), before) << "the keyring has not answered yet";
+        EXPECT_FALSE(answer.came);
 
-    ASSERT_TRUE(s.savePassword("me", "again"));  // nothing left to move: the file stays as is
-    EXPECT_EQ(get(config()), "[相关设置]\r\n帐号=me\r\n留言开始数=7\r\n"_gbk);
-    EXPECT_EQ(s.load().password, "again");
+        store.answer();
+        ASSERT_TRUE(answer.came);
+        EXPECT_EQ(answer.kept, keyring);
+        EXPECT_EQ(get(config()), after) << keyring;
+        EXPECT_EQ(get(config()).find("secret"), std::string::npos) << "never written in clear";
+        EXPECT_EQ(store.entries.count("me"), keyring ? 1u : 0u);
+    }
 }
 
 TEST_F(AppSettingsTest, WithoutAKeyringThePasswordIsWrittenNowhere) {
     store.available = false;
-    EXPECT_FALSE(settings().savePassword("me", "secret"));
+    Answer answer;
+    settings().savePassword("me", "secret", [&](bool kept) { answer = {true, kept, {}}; });
+    EXPECT_TRUE(answer.came);
+    EXPECT_FALSE(answer.kept);
     EXPECT_FALSE(fs::exists(config()));
-
-    // An older file's plain password is stale now: it goes, and the new one is not written.
-    put(config(), "[相关设置]\r\n帐号=me\r\n密码=older\r\n"_gbk);
-    EXPECT_FALSE(settings().savePassword("me", "secret"));
-    EXPECT_EQ(get(config()), "[相关设置]\r\n帐号=me\r\n"_gbk);
-    EXPECT_EQ(settings().load().password, "")
-        << "the next start does not bring back the old password";
 }
 
 TEST_F(AppSettingsTest, EachSaveWritesItsOwnKey) {

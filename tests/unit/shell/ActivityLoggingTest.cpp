@@ -118,13 +118,18 @@ TEST(ActivityLogging, StatusesBoxesAndPagesAreLoggedAsShown) {
 }
 
 TEST(ActivityLogging, SettingsWritesNameTheirValuesButNotThePassword) {
+    // A keyring that answers when the test says so.
     struct Store : SettingsStore {
-        bool keyring = true;
+        PasswordStore::Stored answer;
         bool configExists() const override { return false; }
         Saved load() const override { return {}; }
+        void loadPassword(const std::string&, PasswordStore::Loaded) override {}
         std::string localVersion() const override { return {}; }
         void saveAccount(const std::string&) override {}
-        bool savePassword(const std::string&, const std::string&) override { return keyring; }
+        void savePassword(const std::string&, const std::string&,
+                          PasswordStore::Stored done) override {
+            answer = std::move(done);
+        }
         void saveMessage(const std::string&) override {}
         void saveStartPosition(const std::string&) override {}
         std::vector<WriteProblem> problems;
@@ -134,24 +139,33 @@ TEST(ActivityLogging, SettingsWritesNameTheirValuesButNotThePassword) {
     } store;
     MemoryLog log;
     LoggingSettings settings(store, log);
+    std::vector<bool> answers;
+    const auto note = [&](bool kept) { answers.push_back(kept); };
     settings.saveAccount("小明"_gbk);
-    EXPECT_TRUE(settings.savePassword("小明"_gbk, "hunter2"));
-    store.keyring = false;
-    EXPECT_FALSE(settings.savePassword("小明"_gbk, "hunter2"));
+    settings.savePassword("小明"_gbk, "hunter2", note);
+    EXPECT_EQ(log.lines.size(), 1u) << "nothing is known before the keyring answers";
+    store.answer(true);
+    settings.savePassword("小明"_gbk, "hunter2", note);
+    store.answer(false);
     settings.saveMessage("你好"_gbk);
     settings.saveStartPosition("3.7");
     EXPECT_THAT(log.lines, ElementsAre("保存设置：帐号 = 小明", "保存设置：密码已存入系统密钥环",
                                        "错误：没有可用的系统密钥环，密码没有保存",
                                        "保存设置：留言内容 = 你好", "保存设置：留言开始数 = 3.7"));
+    EXPECT_EQ(answers, (std::vector<bool>{true, false})) << "the answers reach the caller";
 }
 
 TEST(ActivityLogging, AFailedSettingsWriteIsAnErrorLoggedOnce) {
     struct Store : SettingsStore {
         bool configExists() const override { return false; }
         Saved load() const override { return {}; }
+        void loadPassword(const std::string&, PasswordStore::Loaded) override {}
         std::string localVersion() const override { return {}; }
         void saveAccount(const std::string&) override {}
-        bool savePassword(const std::string&, const std::string&) override { return true; }
+        void savePassword(const std::string&, const std::string&,
+                          PasswordStore::Stored done) override {
+            done(true);
+        }
         void saveMessage(const std::string&) override {}
         void saveStartPosition(const std::string&) override {}
         std::vector<WriteProblem> problems{{"/ro/config.ini", "没有写入权限"_gbk, true}};

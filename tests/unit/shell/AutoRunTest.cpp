@@ -9,6 +9,7 @@
 #include "shell/LoggingRequests.h"
 #include "shell/LoggingSettings.h"
 #include "shell/LoggingWindow.h"
+#include "support/FakePasswordStore.h"
 #include "support/FakeSite.h"
 #include "support/FakeWindow.h"
 #include "support/MemoryLog.h"
@@ -31,7 +32,7 @@ struct Unattended {
     FakeWindow window;
     FakeRequests site;
     FakeDesktop desktop;
-    MemoryPasswordStore passwords;
+    FakePasswordStore passwords;
     MemoryLog log;
     AppSettings files{folder.path(), folder.path(), passwords};
     SiteProfile profile;
@@ -56,11 +57,16 @@ struct Unattended {
     }
     void save(const std::string& configUtf8, const std::string& password) {
         writeFile(folder.path() / "config.ini", utf8ToGbk(configUtf8));
-        if (!password.empty()) passwords.passwords["demo"] = password;
+        if (!password.empty()) passwords.entries["demo"] = password;
+    }
+    // The run as main starts it: once the sequence has ended and the keyring has answered.
+    std::optional<AutoExit> ended;
+    void start() {
+        program.windowCreated([this] { ended = autoRun.run(); });
     }
     AutoExit runAfterStart() {
-        program.windowCreated();
-        return autoRun.run();
+        start();
+        return ended.value_or(AutoExit::Interrupted);
     }
     std::vector<std::string> urlsSent() const {
         std::vector<std::string> urls;
@@ -177,6 +183,22 @@ TEST(AutoRun, EndsAtOnceWithItsOwnStatusWhenItCannotLogIn) {
                                           std::to_string(static_cast<int>(c.expected)) + "）：" +
                                           std::string(autoExitReason(c.expected)));
     }
+}
+
+TEST(AutoRun, ALateKeyringHoldsTheRunUntilItAnswers) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n", "s3cret-pw");
+    u.passwords.answerAtOnce = false;
+
+    u.start();
+    EXPECT_FALSE(u.ended.has_value()) << "without the password there is nothing to log in with";
+    EXPECT_TRUE(u.site.sent.empty());
+    EXPECT_FALSE(u.window.isClosed());
+
+    u.passwords.answer();
+    EXPECT_EQ(u.ended, AutoExit::Done);
+    ASSERT_FALSE(u.site.sent.empty());
+    EXPECT_NE(u.site.sent[0].body.find("password=s3cret-pw"), std::string::npos);
 }
 
 TEST(AutoRun, AWindowClosedDuringAWaitEndsTheRunAsInterrupted) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "support/Harness.h"
 #include "text/Gbk.h"
 
@@ -14,7 +17,7 @@ const std::string kUpdateFile = "http://127.0.0.1:18087/soft/updata.txt";
 TEST(WindowCreated, LoadsTheFourValuesAndTheVersion) {
     Harness h;
     h.writeConfig("[相关设置]\r\n帐号=张三\r\n留言开始数=12\r\n留言内容=你好\r\n");
-    h.passwords.passwords[utf8ToGbk("张三")] = utf8ToGbk("密钥");
+    h.passwords.entries[utf8ToGbk("张三")] = utf8ToGbk("密钥");
     h.writeVersion("1.292");
     h.desktop.files[kUpdateFile] = "1.292";
     h.start();
@@ -28,6 +31,73 @@ TEST(WindowCreated, LoadsTheFourValuesAndTheVersion) {
     EXPECT_EQ(h.window.edit(Unit::编辑框_版本号), "1.292");
     EXPECT_EQ(h.window.edit(Unit::编辑框_软件更新), "1.292");
     EXPECT_TRUE(h.window.linesStartingWith("box ").empty());
+}
+
+// The keyring answers in the background: the sequence and its update check never wait, and
+// the password box is filled when the answer comes, unless the user has changed the account
+// or the password meanwhile.
+TEST(WindowCreated, TheRememberedPasswordArrivesWhenTheKeyringAnswers) {
+    const std::function<void(FakeWindow&)> untouched = [](FakeWindow&) {};
+    const struct {
+        const char* what;
+        const char* file;                    // the lines of section 相关设置
+        std::optional<std::string> keyring;  // the keyring's entry for 张三
+        std::function<void(FakeWindow&)> meanwhile;
+        const char* shownBefore;
+        const char* shownAfter;
+    } cases[] = {
+        {"untouched", "帐号=张三\r\n", "密钥", untouched, "", "密钥"},
+        {"a password typed before the answer", "帐号=张三\r\n", "密钥",
+         [](FakeWindow& w) { w.type(Unit::编辑框_密码, "typed"); }, "", "typed"},
+        {"another account typed before the answer", "帐号=张三\r\n", "密钥",
+         [](FakeWindow& w) { w.type(Unit::编辑框_帐号, "李四"); }, "", ""},
+        {"the keyring wins over an older plain password", "帐号=张三\r\n密码=旧的\r\n", "密钥",
+         untouched, "旧的", "密钥"},
+        {"nothing in the keyring: the older one stays", "帐号=张三\r\n密码=旧的\r\n", std::nullopt,
+         untouched, "旧的", "旧的"},
+        {"typed over the older one", "帐号=张三\r\n密码=旧的\r\n", "密钥",
+         [](FakeWindow& w) { w.type(Unit::编辑框_密码, "new"); }, "旧的", "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.writeConfig(std::string("[相关设置]\r\n") + c.file);
+        h.writeVersion("1.292");
+        h.desktop.files[kUpdateFile] = "1.300";
+        if (c.keyring) h.passwords.entries[utf8ToGbk("张三")] = utf8ToGbk(*c.keyring);
+        h.passwords.answerAtOnce = false;
+        h.start();
+        h.program->windowCreated();
+
+        EXPECT_EQ(h.desktop.downloads, std::vector<std::string>{kUpdateFile});
+        EXPECT_EQ(h.window.linesStartingWith("box ").size(), 1u) << "the update question";
+        EXPECT_EQ(h.passwords.pending(), 1u) << "the keyring has not answered yet";
+        EXPECT_EQ(h.window.edit(Unit::编辑框_密码), c.shownBefore);
+        c.meanwhile(h.window);
+        h.passwords.answer();
+        EXPECT_EQ(h.window.edit(Unit::编辑框_密码), c.shownAfter);
+    }
+}
+
+TEST(WindowCreated, TheKeyringIsAskedOnlyForASavedAccount) {
+    Harness h;
+    h.writeConfig("[相关设置]\r\n留言开始数=3\r\n");
+    h.passwords.answerAtOnce = false;
+    h.start();
+    h.program->windowCreated();
+    EXPECT_EQ(h.passwords.pending(), 0u);
+}
+
+TEST(WindowCreated, AnAnswerForAProgramThatIsGoneIsDropped) {
+    Harness h;
+    h.writeConfig("[相关设置]\r\n帐号=me\r\n");
+    h.passwords.entries["me"] = "secret";
+    h.passwords.answerAtOnce = false;
+    h.start();
+    h.program->windowCreated();
+    h.start();  // a new program on the same window; the first one's context is gone
+    h.passwords.answer();
+    EXPECT_EQ(h.window.edit(Unit::编辑框_密码), "");
 }
 
 TEST(WindowCreated, StartPositionResetTable) {

@@ -1,0 +1,25 @@
+#pragma once
+// The password between runs, kept by the keyring in the background: the keyring may answer
+// late or never, and neither the login nor the window ever waits for it.
+#include <functional>
+
+#include "core/Context.h"
+
+namespace tavimo {
+
+// Hands the password to the keyring after a login. If the keyring does not keep it, the user
+// is told once per run, and never by a box in the middle of a handler.
+void rememberPassword(Context& context, const Text& account, const Text& password);
+
+// Asks the keyring for the saved account's password and fills 编辑框_密码 when it answers,
+// unless the user has changed the account or the password (`shown`) meanwhile. `answered`
+// runs after that, while the program lives.
+void fillRememberedPassword(Context& context, const Text& account, const Text& shown,
+                            std::function<void()> answered = {});
+
+// Shows what the keyring's late answer left to tell (the password not kept, once per run; an
+// older file's plain password that could not be removed), if no handler or workflow runs;
+// the handlers call it as the outermost one ends.
+void tellHeldBackNotes(Context& context);
+
+}  // namespace tavimo
