@@ -51,6 +51,8 @@ public:
             return httplib::Server::HandlerResponse::Unhandled;
         });
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // A stop() before the loop runs would be lost and leave join() waiting for ever.
+        while (!m_server.is_running()) std::this_thread::yield();
     }
     ~Site() {
         m_server.stop();

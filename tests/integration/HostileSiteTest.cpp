@@ -35,6 +35,8 @@ public:
         routes(m_server);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // A stop() before the loop runs would be lost and leave join() waiting for ever.
+        while (!m_server.is_running()) std::this_thread::yield();
     }
     ~Host() {
         m_server.stop();
