@@ -1,0 +1,39 @@
+#pragma once
+// Google Benchmark's console output, plus what each run measured, kept by name so that a
+// benchmark's main can print it against its floor from the same run.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace tavimo::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Result {
+        double seconds = 0;  // real time of one iteration
+        std::map<std::string, double> counters;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            Result& result = m_results[run.benchmark_name()];
+            result.seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Nothing when the run was filtered out or failed.
+    const Result* find(const std::string& name) const {
+        const auto at = m_results.find(name);
+        return at == m_results.end() ? nullptr : &at->second;
+    }
+
+private:
+    std::map<std::string, Result> m_results;
+};
+
+}  // namespace tavimo::bench
