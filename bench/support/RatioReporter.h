@@ -11,7 +11,8 @@ namespace tavimo::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Result {
-        double seconds = 0;  // real time of one iteration
+        double seconds = 0;     // real time of one iteration
+        double cpuSeconds = 0;  // its CPU time: the fairer measure on a busy machine
         std::map<std::string, double> counters;
     };
 
@@ -19,8 +20,9 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             Result& result = m_results[run.benchmark_name()];
-            result.seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            result.seconds = run.GetAdjustedRealTime() / perSecond;
+            result.cpuSeconds = run.GetAdjustedCPUTime() / perSecond;
             for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
