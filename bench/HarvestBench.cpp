@@ -186,8 +186,8 @@ constexpr Shape kShapes[] = {{"harvest/10", 10, 10, 5},
 void summarize(const RatioReporter& results) {
     std::printf("\n");
     for (const Shape& shape : kShapes) {
-        const auto* program = results.find(std::string(shape.name) + "/program/manual_time");
-        const auto* floor = results.find(std::string(shape.name) + "/floor/manual_time");
+        const auto* program = results.findPrefix(std::string(shape.name) + "/program/");
+        const auto* floor = results.findPrefix(std::string(shape.name) + "/floor/");
         if (!program || !floor) continue;
         std::printf("%-12s program %8.1f ms  floor %8.1f ms  program/floor %.2f  stall %.0f ms\n",
                     shape.name, program->seconds * 1e3, floor->seconds * 1e3,

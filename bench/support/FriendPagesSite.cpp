@@ -27,6 +27,18 @@ std::string friendPage(int page, int pages, int friendsPerPage) {
 
 const char* kGbkHtml = "text/html; charset=gbk";
 
+// cpp-httplib compresses a reply for a client that accepts it (the program's network stack
+// does, a plain client does not) but leaves a reply of known length from a provider alone:
+// both sides get the same bytes, in one write.
+void sendAsItIs(httplib::Response& res, std::shared_ptr<const std::string> body) {
+    const std::size_t size = body->size();
+    res.set_content_provider(
+        size, kGbkHtml,
+        [body = std::move(body)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body->data() + offset, length);
+        });
+}
+
 }  // namespace
 
 FriendPagesSite::FriendPagesSite() : m_server(std::make_unique<httplib::Server>()) {
@@ -35,7 +47,7 @@ FriendPagesSite::FriendPagesSite() : m_server(std::make_unique<httplib::Server>(
     m_server->set_keep_alive_max_count(1 << 20);
     m_server->Post("/login.aspx", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Set-Cookie", "BlogSession=bench; Path=/");
-        res.set_content("<html><body>ok</body></html>", kGbkHtml);
+        sendAsItIs(res, std::make_shared<const std::string>("<html><body>ok</body></html>"));
     });
     m_server->Get("/friend/myfriend.html",
                   [this](const httplib::Request& req, httplib::Response& res) {
@@ -43,9 +55,9 @@ FriendPagesSite::FriendPagesSite() : m_server(std::make_unique<httplib::Server>(
                       std::lock_guard lock(m_mutex);
                       m_times.push_back(Clock::now());
                       if (page >= 1 && page <= static_cast<int>(m_pages.size()))
-                          res.set_content(m_pages[static_cast<std::size_t>(page - 1)], kGbkHtml);
+                          sendAsItIs(res, m_pages[static_cast<std::size_t>(page - 1)]);
                       else
-                          res.set_content("<html></html>", kGbkHtml);
+                          sendAsItIs(res, std::make_shared<const std::string>("<html></html>"));
                   });
     m_server->Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<html><body>space</body></html>", kGbkHtml);
@@ -62,9 +74,10 @@ FriendPagesSite::~FriendPagesSite() {
 }
 
 void FriendPagesSite::serve(int pages, int friendsPerPage) {
-    std::vector<std::string> built;
+    std::vector<std::shared_ptr<const std::string>> built;
     for (int page = 1; page <= pages; ++page)
-        built.push_back(friendPage(page, pages, friendsPerPage));
+        built.push_back(
+            std::make_shared<const std::string>(friendPage(page, pages, friendsPerPage)));
     std::lock_guard lock(m_mutex);
     m_pages = std::move(built);
     m_times.clear();

@@ -37,7 +37,7 @@ private:
     std::thread m_thread;
     int m_port = 0;
     mutable std::mutex m_mutex;
-    std::vector<std::string> m_pages;  // GBK, page 1 first
+    std::vector<std::shared_ptr<const std::string>> m_pages;  // GBK, page 1 first
     std::vector<Clock::time_point> m_times;
 };
 

@@ -34,6 +34,14 @@ public:
         return at == m_results.end() ? nullptr : &at->second;
     }
 
+    // The first run whose name begins with `prefix` ("harvest/10/program/" of
+    // "harvest/10/program/iterations:5/manual_time").
+    const Result* findPrefix(const std::string& prefix) const {
+        const auto at = m_results.lower_bound(prefix);
+        if (at == m_results.end() || at->first.rfind(prefix, 0) != 0) return nullptr;
+        return &at->second;
+    }
+
 private:
     std::map<std::string, Result> m_results;
 };
