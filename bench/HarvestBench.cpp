@@ -46,6 +46,7 @@ public:
     bool savePassword(const std::string&, const std::string&) override { return true; }
     void saveMessage(const std::string&) override {}
     void saveStartPosition(const std::string&) override {}
+    std::vector<WriteProblem> takeWriteProblems() override { return {}; }
 };
 
 SiteProfile allOn(const std::string& authority) {
