@@ -41,9 +41,12 @@ class NoSettings : public SettingsStore {
 public:
     bool configExists() const override { return true; }
     Saved load() const override { return {}; }
+    void loadPassword(const std::string&, PasswordStore::Loaded done) override { done({}); }
     std::string localVersion() const override { return "1.292"; }
     void saveAccount(const std::string&) override {}
-    bool savePassword(const std::string&, const std::string&) override { return true; }
+    void savePassword(const std::string&, const std::string&, PasswordStore::Stored done) override {
+        done(true);
+    }
     void saveMessage(const std::string&) override {}
     void saveStartPosition(const std::string&) override {}
     std::vector<WriteProblem> takeWriteProblems() override { return {}; }
