@@ -1,9 +1,14 @@
 // Cutting friend and check-in entries out of generated pages of 100 KB, 1 MB and 8 MB. The
 // time per byte should stay flat across the sizes, also on the pages with many markers and
 // nothing to find behind them, where a backward search from every marker would run to the
-// page's start.
+// page's start. The floor in the same run: memmem finding every entry marker of the same page;
+// the cut should stay within 2x of it.
+//
+//   build/bench/tavimo_bench
 #include <benchmark/benchmark.h>
+#include <string.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +16,7 @@
 
 #include "checkin/CheckinPage.h"
 #include "friends/FriendPage.h"
+#include "support/RatioReporter.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -96,6 +102,24 @@ void cutCheckins(benchmark::State& state, std::string (*make)(std::size_t)) {
     reportThroughput(state, text.size(), entries);
 }
 
+// The floor: every occurrence of the entry marker found with memmem, nothing cut.
+void memmemScan(benchmark::State& state, std::string (*make)(std::size_t), std::string marker) {
+    const std::string& text = page(make, static_cast<std::size_t>(state.range(0)));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        const char* at = text.data();
+        const char* const end = text.data() + text.size();
+        while (const void* hit =
+                   ::memmem(at, static_cast<std::size_t>(end - at), marker.data(), marker.size())) {
+            ++found;
+            at = static_cast<const char*>(hit) + marker.size();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    reportThroughput(state, text.size(), found);
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100 << 10)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMicrosecond);
 }
@@ -104,6 +128,44 @@ BENCHMARK_CAPTURE(cutFriends, friendPage, friendPage)->Apply(sizes);
 BENCHMARK_CAPTURE(cutFriends, markersWithoutIds, friendMarkersOnly)->Apply(sizes);
 BENCHMARK_CAPTURE(cutCheckins, checkinPage, checkinPage)->Apply(sizes);
 BENCHMARK_CAPTURE(cutCheckins, markersWithoutIds, checkinMarkersOnly)->Apply(sizes);
+BENCHMARK_CAPTURE(memmemScan, friendPage, friendPage, "</a></p><p")->Apply(sizes);
+BENCHMARK_CAPTURE(memmemScan, friendMarkersWithoutIds, friendMarkersOnly, "</a></p><p")
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(memmemScan, checkinPage, checkinPage, kAvatarMarker)->Apply(sizes);
+BENCHMARK_CAPTURE(memmemScan, checkinMarkersWithoutIds, checkinMarkersOnly, kAvatarMarker)
+    ->Apply(sizes);
+
+// Each cut against the memmem scan of the same page.
+void printRatios(const tavimo::bench::RatioReporter& results) {
+    struct Pair {
+        const char *cut, *floor;
+    };
+    const Pair pairs[] = {
+        {"cutFriends/friendPage", "memmemScan/friendPage"},
+        {"cutFriends/markersWithoutIds", "memmemScan/friendMarkersWithoutIds"},
+        {"cutCheckins/checkinPage", "memmemScan/checkinPage"},
+        {"cutCheckins/markersWithoutIds", "memmemScan/checkinMarkersWithoutIds"},
+    };
+    std::printf("\ncut CPU time / memmem scan of its markers (target <= 2 on the site's pages):\n");
+    for (const Pair& pair : pairs) {
+        for (const char* size : {"102400", "1048576", "8388608"}) {
+            const auto* cut = results.find(std::string(pair.cut) + "/" + size);
+            const auto* floor = results.find(std::string(pair.floor) + "/" + size);
+            if (!cut || !floor) continue;
+            std::printf("  %-32s %8s bytes  %.2f\n", pair.cut, size,
+                        cut->cpuSeconds / floor->cpuSeconds);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace tavimo
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    tavimo::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    tavimo::printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

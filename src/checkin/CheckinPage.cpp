@@ -1,7 +1,6 @@
 #include "checkin/CheckinPage.h"
 
 #include "friends/PageScan.h"
-#include "text/ByteText.h"
 
 namespace tavimo {
 
@@ -27,7 +26,7 @@ std::vector<FriendEntry> cutCheckinEntries(std::string_view page, std::string_vi
     // Markers are met in page order, so every backward search starts at or after the previous
     // one's start.
     int entryPos = 0;
-    while ((entryPos = text::find(page, avatarMarker, entryPos + kStep)) != -1) {
+    while ((entryPos = findForward(page, avatarMarker, entryPos + kStep)) != -1) {
         const int tagPos = lastUserLink.at(entryPos);
         const int idPos = lastId.at(tagPos);
         // Cutting with a missing position would make up an id from unrelated bytes: skip it.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "friends/PageScan.h"
-#include "text/ByteText.h"
 
 namespace tavimo {
 
@@ -20,7 +19,7 @@ std::vector<FriendEntry> cutFriendEntries(std::string_view page) {
     // unchanged, as the cutting rule has it: the name then starts at the page's first byte,
     // the id text at its second.
     int entryPos = 0;
-    while ((entryPos = text::find(page, kEntryMarker, entryPos + kMarkerLength)) != -1) {
+    while ((entryPos = findForward(page, kEntryMarker, entryPos + kMarkerLength)) != -1) {
         const int tagPos = lastTagEnd.at(entryPos);
         const std::string_view name = clippedView(page, tagPos + 1, entryPos - tagPos - 1);
         if (name.empty()) continue;

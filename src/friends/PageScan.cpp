@@ -1,10 +1,106 @@
 #include "friends/PageScan.h"
 
+#include <string.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <optional>
 
 #include "text/ByteText.h"
 
 namespace tavimo {
+
+namespace {
+
+// Markers are a few bytes long and a candidate mostly fails on its second byte: a plain loop
+// beats a call to memcmp.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The 0-based start of the first occurrence of `needle` at or after `start`, or npos.
+std::size_t firstFrom(std::string_view hay, std::string_view needle, std::size_t start) {
+    const char* const base = hay.data();
+    const std::size_t n = needle.size();
+    std::size_t i = start;
+#if defined(__SSE2__)
+    // Sixteen starts at a time: only those whose first and last bytes both match are compared
+    // in full. In a page, a marker's first byte ("<") is common, the pair is rare.
+    if (n >= 2) {
+        const __m128i first = _mm_set1_epi8(needle.front());
+        const __m128i last = _mm_set1_epi8(needle.back());
+        for (; i + n - 1 + 16 <= hay.size(); i += 16) {
+            const auto* block = reinterpret_cast<const __m128i*>(base + i);
+            const auto* blockEnd = reinterpret_cast<const __m128i*>(base + i + n - 1);
+            auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(block), first),
+                                                _mm_cmpeq_epi8(_mm_loadu_si128(blockEnd), last))));
+            for (; mask != 0; mask &= mask - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+                if (sameBytes(base + at + 1, needle.data() + 1, n - 2)) return at;
+            }
+        }
+    }
+#endif
+    if (i >= hay.size()) return std::string_view::npos;
+    const void* at = ::memmem(base + i, hay.size() - i, needle.data(), n);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - base)
+              : std::string_view::npos;
+}
+
+// The 0-based start of the last occurrence of `needle` that lies wholly in hay[begin, end),
+// or npos: firstFrom run backwards.
+std::size_t lastWithin(std::string_view hay, std::string_view needle, std::size_t begin,
+                       std::size_t end) {
+    const std::size_t n = needle.size();
+    if (end - begin < n) return std::string_view::npos;
+    const char* const base = hay.data();
+    std::size_t stop = end - n + 1;  // candidate starts are begin .. stop - 1
+#if defined(__SSE2__)
+    if (n >= 2) {
+        const __m128i first = _mm_set1_epi8(needle.front());
+        const __m128i last = _mm_set1_epi8(needle.back());
+        for (; stop >= begin + 16; stop -= 16) {
+            const std::size_t j = stop - 16;
+            const auto* block = reinterpret_cast<const __m128i*>(base + j);
+            const auto* blockEnd = reinterpret_cast<const __m128i*>(base + j + n - 1);
+            auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(block), first),
+                                                _mm_cmpeq_epi8(_mm_loadu_si128(blockEnd), last))));
+            while (mask != 0) {
+                const int bit = 31 - __builtin_clz(mask);
+                const std::size_t at = j + static_cast<std::size_t>(bit);
+                if (sameBytes(base + at + 1, needle.data() + 1, n - 2)) return at;
+                mask &= ~(1u << bit);
+            }
+        }
+    }
+#endif
+    // What is left, from its end: memrchr finds each candidate first byte.
+    for (std::size_t length = stop - begin; length > 0;) {
+        const void* hit = ::memrchr(base + begin, needle.front(), length);
+        if (!hit) return std::string_view::npos;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+        if (sameBytes(base + at + 1, needle.data() + 1, n - 1)) return at;
+        length = at - begin;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+int findForward(std::string_view hay, std::string_view needle, int from) {
+    if (needle.empty()) return -1;
+    const std::size_t start = from < 1 ? 0 : static_cast<std::size_t>(from) - 1;
+    if (start >= hay.size()) return -1;
+    const std::size_t at = firstFrom(hay, needle, start);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at) + 1;
+}
 
 int BackwardFinder::at(int from) {
     if (from < 1 || m_needle.empty() || m_hay.empty()) return -1;
@@ -15,8 +111,8 @@ int BackwardFinder::at(int from) {
         const auto end =
             std::min(m_hay.size(), static_cast<std::size_t>(from) - 1 + m_needle.size());
         if (begin < end) {
-            const auto at = m_hay.substr(begin, end - begin).rfind(m_needle);
-            if (at != std::string_view::npos) m_last = static_cast<int>(begin + at) + 1;
+            const auto at = lastWithin(m_hay, m_needle, begin, end);
+            if (at != std::string_view::npos) m_last = static_cast<int>(at) + 1;
         }
         m_searchedTo = from;
     }
@@ -42,11 +138,26 @@ bool mayBelongToNumber(char c) {
            c == 'e' || c == 'E';
 }
 
+// The site's ids are plain runs of digits: up to nine of them, not followed by a point or an
+// exponent, read as readNumber would read them without its general machinery. Anything
+// else gives nothing and takes the general way.
+std::optional<std::int32_t> plainDigits(std::string_view idText) {
+    std::size_t i = 0;
+    std::int32_t value = 0;
+    for (; i < idText.size() && i < 10 && idText[i] >= '0' && idText[i] <= '9'; ++i)
+        value = value * 10 + (idText[i] - '0');
+    if (i == 0 || i > 9) return std::nullopt;
+    if (i < idText.size() && (idText[i] == '.' || idText[i] == 'e' || idText[i] == 'E'))
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::int32_t IdNumberReader::read(int start, int length) {
     const std::string_view idText = clippedView(m_page, start, length);
     if (idText.empty()) return 0;
+    if (const auto plain = plainDigits(idText)) return *plain;
     const auto from = static_cast<std::size_t>(idText.data() - m_page.data());
     if (from != m_from) {
         std::size_t end = from;

@@ -9,6 +9,11 @@
 
 namespace tavimo {
 
+// text::find(hay, needle, from), without stopping at every byte equal to the needle's first
+// ("<" in a page): where the processor has SSE2, sixteen starts are screened at once by the
+// needle's first and last byte; elsewhere the C library's memmem does the search.
+int findForward(std::string_view hay, std::string_view needle, int from);
+
 // text::findBackward(hay, needle, from) for a run of calls whose `from` never decreases.
 // Only the starts after the previous call's `from` are searched; when none holds the needle,
 // the previous answer stands (the last occurrence at or before an earlier start is still the

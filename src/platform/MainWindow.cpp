@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <cmath>
 
 #include "platform/ClickLabel.h"
+#include "platform/FriendListModel.h"
 #include "platform/HyperlinkBox.h"
 #include "platform/PictureBox.h"
 #include "platform/QtText.h"
@@ -26,6 +28,9 @@ namespace tavimo {
 namespace {
 constexpr int kLastUnit = static_cast<int>(Unit::图片框8);
 }
+
+static_assert(MainWindow::kItemBytesRole == FriendListModel::kBytesRole);
+static_assert(MainWindow::kItemValueRole == FriendListModel::kValueRole);
 
 MainWindow::MainWindow(QWebEngineProfile* profile, QWidget* parent) : QWidget(parent) {
     // main owns the window and reads nothing from it after the close, but it must outlive
@@ -60,6 +65,14 @@ void MainWindow::buildUnits(QWebEngineProfile* profile) {
     m_pageView = qobject_cast<QWebEngineView*>(byName.at("超文本浏览框1"));
     m_status = qobject_cast<QLabel*>(unit(Unit::标签_显示状态));
     m_donate = qobject_cast<HyperlinkBox*>(byName.at("超级链接框1"));
+
+    m_list = qobject_cast<QListView*>(unit(Unit::列表框_好友列表));
+    m_listModel = new FriendListModel(m_list);
+    m_list->setModel(m_listModel);
+    m_listPublish = new QTimer(this);
+    m_listPublish->setSingleShot(true);
+    m_listPublish->setInterval(0);
+    connect(m_listPublish, &QTimer::timeout, this, &MainWindow::publishList);
 
     // Not one of the form's units: a slim bar in the free band between the lists and the
     // status line, shown only while a workflow runs.

@@ -17,14 +17,17 @@
 
 class QEventLoop;
 class QLabel;
+class QListView;
 class QMessageBox;
 class QProgressBar;
+class QTimer;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 
 namespace tavimo {
 
+class FriendListModel;
 class HyperlinkBox;
 
 class MainWindow : public QWidget, public Window {
@@ -41,7 +44,7 @@ public:
     using MessageBoxAnswerer =
         std::function<int(const std::string& textUtf8, int buttons, const std::string& titleUtf8)>;
 
-    // List items keep their exact GBK bytes and their value in these roles.
+    // List items keep their exact GBK bytes and their value in these roles of the list's model.
     static constexpr int kItemBytesRole = Qt::UserRole;
     static constexpr int kItemValueRole = Qt::UserRole + 1;
     static constexpr int kAnswerNo = 7;
@@ -101,6 +104,9 @@ private:
     void applyOuterSize();
     QSize currentOuterSize() const;
     void throwIfClosed() const;
+    // The list's additions and selection reach the view once per turn of the event loop.
+    void publishListSoon();
+    void publishList();
     QWidget* unit(Unit unit) const;
     void followLoading(const QWebEngineLoadingInfo& info);
     void letTheLastPageLoad();
@@ -110,6 +116,10 @@ private:
     std::map<Unit, QWidget*> m_units;
     QWebEngineView* m_pageView = nullptr;
     QLabel* m_status = nullptr;
+    QListView* m_list = nullptr;
+    FriendListModel* m_listModel = nullptr;
+    QTimer* m_listPublish = nullptr;
+    int m_listSelection = -1;  // the item to select at the next publish; -1: none asked
     HyperlinkBox* m_donate = nullptr;
     QProgressBar* m_progress = nullptr;
     Handlers m_handlers;

@@ -3,26 +3,22 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 #include <algorithm>
 
+#include "platform/FriendListModel.h"
 #include "platform/MainWindow.h"
 #include "platform/ProgressText.h"
 #include "platform/QtText.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
-
-namespace {
-
-QListWidget* listOf(QWidget* widget) { return qobject_cast<QListWidget*>(widget); }
-
-}  // namespace
 
 void MainWindow::setStatus(const Text& text) {
     throwIfClosed();
@@ -98,41 +94,50 @@ void MainWindow::setTicked(Unit checkBox, bool ticked) {
 
 void MainWindow::listClear() {
     throwIfClosed();
-    listOf(unit(Unit::列表框_好友列表))->clear();
+    m_listModel->clear();
+    m_listSelection = -1;
 }
 
 void MainWindow::listAdd(const Text& text) {
     throwIfClosed();
-    auto* item = new QListWidgetItem(fromGbk(text));
-    item->setData(kItemBytesRole, QByteArray::fromStdString(text));
-    item->setData(kItemValueRole, 0);
-    listOf(unit(Unit::列表框_好友列表))->addItem(item);
+    m_listModel->append(text);
+    publishListSoon();
 }
 
 int MainWindow::listCount() {
     throwIfClosed();
-    return listOf(unit(Unit::列表框_好友列表))->count();
+    return m_listModel->count();
 }
 
 std::int32_t MainWindow::listValue(int index) {
     throwIfClosed();
-    const QListWidgetItem* item = listOf(unit(Unit::列表框_好友列表))->item(index);
-    return item ? item->data(kItemValueRole).toInt() : 0;
+    return m_listModel->value(index);
 }
 
 void MainWindow::setListValue(int index, std::int32_t value) {
     throwIfClosed();
-    if (QListWidgetItem* item = listOf(unit(Unit::列表框_好友列表))->item(index))
-        item->setData(kItemValueRole, value);
+    m_listModel->setValue(index, value);
 }
 
 void MainWindow::listSelect(int index) {
     throwIfClosed();
-    QListWidget* list = listOf(unit(Unit::列表框_好友列表));
-    QListWidgetItem* item = list->item(index);
-    if (!item) return;
-    list->setCurrentItem(item);
-    list->scrollToItem(item);
+    if (index < 0 || index >= m_listModel->count()) return;
+    m_listSelection = index;
+    publishListSoon();
+}
+
+// A page's entries arrive one by one while the handler runs; selecting and scrolling to each
+// would lay the list out and ask the window system for the pointer once per entry.
+void MainWindow::publishListSoon() {
+    if (!m_listPublish->isActive()) m_listPublish->start();
+}
+
+void MainWindow::publishList() {
+    m_listModel->publish();
+    if (m_listSelection < 0) return;
+    // Making it current also scrolls it into view.
+    m_list->setCurrentIndex(m_listModel->index(m_listSelection));
+    m_listSelection = -1;
 }
 
 void MainWindow::navigate(const Text& url) {

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWebEngineView>
@@ -51,7 +51,11 @@ QWidget* editBox(const UnitRow& row, QWidget* parent) {
 }
 
 QWidget* listBox(QWidget* parent) {
-    auto* list = new QListWidget(parent);
+    auto* list = new QListView(parent);
+    // Every item is one line of the same font: measured once, not once per item, so a long
+    // list lays itself out in one cheap pass.
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;

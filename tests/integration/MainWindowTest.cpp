@@ -10,12 +10,13 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -114,8 +115,9 @@ QString shownContent(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
     if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
-    if (auto* list = qobject_cast<QListWidget*>(w))
-        return list->count() == 0 && list->selectedItems().isEmpty() ? QString() : u8("<items>");
+    if (auto* list = qobject_cast<QListView*>(w))
+        return list->model()->rowCount() == 0 && !list->currentIndex().isValid() ? QString()
+                                                                                 : u8("<items>");
     return {};
 }
 
@@ -150,7 +152,7 @@ const UnitRow kUnitRows[] = {
     {"标签6", "QLabel", "分组框1", {92, 109, 48, 16}, "留言内容", true, true},
     {"编辑框_留言内容", "QPlainTextEdit", "分组框1", {19, 127, 184, 130}, "", true, true},
     {"标签5", "QLabel", "分组框1", {297, 109, 48, 16}, "好友列表", true, true},
-    {"列表框_好友列表", "QListWidget", "分组框1", {236, 126, 167, 131}, "", true, true},
+    {"列表框_好友列表", "QListView", "分组框1", {236, 126, 167, 131}, "", true, true},
     {"标签_显示状态", "QLabel", "分组框1", {16, 286, 384, 24}, nullptr, true, true},
     {"编辑框_软件更新", "QLineEdit", "分组框1", {3, 57, 24, 24}, "", false, true},
     {"编辑框_版本号", "QLineEdit", "分组框1", {3, 105, 48, 16}, "", false, true},
@@ -194,7 +196,7 @@ TEST_F(MainWindowTest, EveryUnitStartsAsTheFormHasIt) {
         EXPECT_EQ(w->isEnabled(), row.enabled);
     }
     EXPECT_FALSE(find<QCheckBox>("选择框_留言")->isChecked());
-    EXPECT_EQ(find<QListWidget>("列表框_好友列表")->currentRow(), -1);
+    EXPECT_FALSE(find<QListView>("列表框_好友列表")->currentIndex().isValid());
 }
 
 TEST_F(MainWindowTest, WindowCaptionPlaceAndSizeFollowTheMakerSite) {
@@ -454,15 +456,18 @@ TEST_F(MainWindowTest, CaptionsAndStatusCrossTheGbkEdge) {
 }
 
 TEST_F(MainWindowTest, ListBoxKeepsBytesAndValuesAndShowsTheSelection) {
-    auto* list = find<QListWidget>("列表框_好友列表");
+    auto* list = find<QListView>("列表框_好友列表");
+    const auto row = [&](int i) { return list->model()->index(i, 0); };
     window->listAdd("王五"_gbk);
     window->setListValue(0, 123456);
     window->listAdd("\xB0\xA1\x80");  // not all of it shows; all of it is kept
     window->setListValue(1, -7);
     ASSERT_EQ(window->listCount(), 2);
-    EXPECT_EQ(list->item(0)->text(), u8("王五"));
-    EXPECT_EQ(list->item(1)->data(MainWindow::kItemBytesRole).toByteArray(),
-              QByteArray("\xB0\xA1\x80"));
+    QApplication::processEvents();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(row(0).data().toString(), u8("王五"));
+    EXPECT_EQ(row(0).data(MainWindow::kItemValueRole).toInt(), 123456);
+    EXPECT_EQ(row(1).data(MainWindow::kItemBytesRole).toByteArray(), QByteArray("\xB0\xA1\x80"));
     EXPECT_EQ(window->listValue(0), 123456);
     EXPECT_EQ(window->listValue(1), -7);
     for (const int outside : {-1, 2, 100}) EXPECT_EQ(window->listValue(outside), 0);
@@ -473,17 +478,70 @@ TEST_F(MainWindowTest, ListBoxKeepsBytesAndValuesAndShowsTheSelection) {
         window->listAdd("好友"_gbk + std::to_string(i));
         window->setListValue(i, 1000 + i);
     }
-    EXPECT_EQ(window->listValue(59), 1059);
+    EXPECT_EQ(window->listValue(59), 1059);  // read back before the view has them
     window->listSelect(55);
-    EXPECT_EQ(list->currentRow(), 55);
-    ASSERT_EQ(list->selectedItems().size(), 1);
-    EXPECT_EQ(list->selectedItems().front()->text(), u8("好友55"));
     QApplication::processEvents();
-    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(55))));
+    EXPECT_EQ(list->currentIndex().row(), 55);
+    ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list->selectionModel()->selectedRows().front().data().toString(), u8("好友55"));
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(row(55))));
 
     window->listClear();
     EXPECT_EQ(window->listCount(), 0);
     EXPECT_EQ(window->listValue(0), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+// Adding entries one by one must not cost the view one insertion, layout and scroll each:
+// the entries of a handler's step reach it in one insertion, and only the last selection.
+TEST_F(MainWindowTest, ListEntriesReachTheViewInOneBatchPerTurnOfTheEventLoop) {
+    auto* list = find<QListView>("列表框_好友列表");
+    QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy current(list->selectionModel(), &QItemSelectionModel::currentChanged);
+    for (int i = 0; i < 500; ++i) {
+        window->listAdd("好友"_gbk + std::to_string(i));
+        window->setListValue(i, i);
+        window->listSelect(i);
+    }
+    EXPECT_EQ(list->model()->rowCount(), 0);  // nothing yet: the handler still runs
+    QApplication::processEvents();
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(current.size(), 1);
+    ASSERT_EQ(list->model()->rowCount(), 500);
+    EXPECT_EQ(list->currentIndex().row(), 499);
+    for (int i : {0, 250, 499}) {
+        EXPECT_EQ(list->model()->index(i, 0).data().toString().toStdString(),
+                  "好友" + std::to_string(i));
+        EXPECT_EQ(list->model()->index(i, 0).data(MainWindow::kItemValueRole).toInt(), i);
+    }
+    EXPECT_TRUE(list->uniformItemSizes());  // one measurement for every row
+
+    // A clear drops what the view has not been given yet, and the selection asked for it.
+    window->listAdd("x");
+    window->listSelect(500);
+    window->listClear();
+    QApplication::processEvents();
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_FALSE(list->currentIndex().isValid());
+}
+
+TEST_F(MainWindowTest, AHugeNameShowsABoundedPrefixAndKeepsEveryByte) {
+    auto* list = find<QListView>("列表框_好友列表");
+    std::string huge = "x";
+    while (huge.size() < (4u << 20)) huge += "\xB0\xA1";  // "啊": odd bytes before each
+    window->listAdd(huge);
+    window->setListValue(0, 5);
+    QApplication::processEvents();
+    const QModelIndex item = list->model()->index(0, 0);
+    const QString shown = item.data().toString();
+    EXPECT_LE(shown.size(), 200);
+    EXPECT_TRUE(shown.startsWith(u8("x啊啊")));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_FALSE(shown.contains(QChar(0xFFFD)));  // never cut inside a character
+    EXPECT_EQ(item.data(MainWindow::kItemBytesRole).toByteArray().size(),
+              static_cast<qsizetype>(huge.size()));
+    EXPECT_EQ(window->listValue(0), 5);
 }
 
 TEST_F(MainWindowTest, WindowSizeIsTheOuterSizeAndHidesThePageViewWhenSmall) {

@@ -6,7 +6,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -26,8 +26,18 @@ int creditedVisits(const demo::Record& record, int blogId, const std::string& vi
     return n;
 }
 
-QListWidget* friendList(ProgramRig& rig) {
-    return qobject_cast<QListWidget*>(rig.unit("列表框_好友列表"));
+// The friend list as its view shows it.
+struct ShownList {
+    QListView* view;
+    int count() const { return view->model()->rowCount(); }
+    QModelIndex at(int row) const { return view->model()->index(row, 0); }
+    int value(int row) const { return at(row).data(MainWindow::kItemValueRole).toInt(); }
+    std::string text(int row) const { return at(row).data().toString().toStdString(); }
+    int currentRow() const { return view->currentIndex().row(); }
+};
+
+ShownList friendList(ProgramRig& rig) {
+    return {qobject_cast<QListView*>(rig.unit("列表框_好友列表"))};
 }
 
 TEST(ProgramFlow, LoginHarvestsEveryFriendFromTheThreePages) {
@@ -35,13 +45,12 @@ TEST(ProgramFlow, LoginHarvestsEveryFriendFromTheThreePages) {
     rig.login();
     EXPECT_EQ(rig.status(), "提取完毕,共提取到25个好友.");
     const auto seed = demo::seedFriends();
-    ASSERT_EQ(friendList(rig)->count(), static_cast<int>(seed.size()));
-    for (int i = 0; i < friendList(rig)->count(); ++i) {
-        const QListWidgetItem* item = friendList(rig)->item(i);
-        EXPECT_EQ(item->data(MainWindow::kItemValueRole).toInt(), seed[i].id);
-        EXPECT_EQ(item->text().toStdString(), seed[i].name);  // "猫&amp;狗" shows as it stands
+    ASSERT_EQ(friendList(rig).count(), static_cast<int>(seed.size()));
+    for (int i = 0; i < friendList(rig).count(); ++i) {
+        EXPECT_EQ(friendList(rig).value(i), seed[i].id);
+        EXPECT_EQ(friendList(rig).text(i), seed[i].name);  // "猫&amp;狗" shows as it stands
     }
-    EXPECT_EQ(friendList(rig)->currentRow(), 24);
+    EXPECT_EQ(friendList(rig).currentRow(), 24);
     const demo::Record record = rig.site().status();
     ASSERT_EQ(record.logins.size(), 1u);
     EXPECT_TRUE(record.logins[0].ok);
@@ -62,7 +71,7 @@ TEST(ProgramFlow, WrongPasswordShowsTheSitesAnswerAndSavesNothing) {
     ProgramRig rig;
     rig.login("demo", "wrong");
     EXPECT_EQ(rig.status(), "用户名或密码错误！");
-    EXPECT_EQ(friendList(rig)->count(), 0);
+    EXPECT_EQ(friendList(rig).count(), 0);
     EXPECT_EQ(rig.saved("帐号"), "");
 }
 
@@ -83,7 +92,7 @@ TEST(ProgramFlow, ASiteThatDoesNotAnswerIsAFailedLogin) {
     rig.login();
     EXPECT_EQ(rig.status(), "登录失败,网络无响应！");
     EXPECT_EQ(rig.saved("帐号"), "");
-    EXPECT_EQ(friendList(rig)->count(), 0);
+    EXPECT_EQ(friendList(rig).count(), 0);
 }
 
 // At start the program compares its version.ini with the maker's update file.
@@ -119,7 +128,7 @@ TEST(ProgramFlow, NoUpdateQuestionWhenTheMakersSiteIsDown) {
 TEST(ProgramFlow, ABlogShownAfterLoginIsCreditedToTheAccount) {
     ProgramRig rig;
     rig.login();
-    const int friendId = friendList(rig)->item(0)->data(MainWindow::kItemValueRole).toInt();
+    const int friendId = friendList(rig).value(0);
     rig.window().navigate(blogUrl(rig.program().context().site, friendId));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return creditedVisits(rig.site().status(), friendId, "demo") == 1; }, 20000));
@@ -139,9 +148,7 @@ TEST(ProgramFlow, MessagingPostsFromTheStartPositionSavesItAndResumesNextDay) {
     rig.type("编辑框_好友开始数", "2");
     rig.click("按钮_开始留言");
 
-    const auto id = [&](int index) {
-        return friendList(rig)->item(index)->data(MainWindow::kItemValueRole).toInt();
-    };
+    const auto id = [&](int index) { return friendList(rig).value(index); };
     auto posts = rig.site().status().posts;
     ASSERT_EQ(posts.size(), 3u);  // two accepted, then the site's daily limit
     EXPECT_EQ(posts[0].ownerId, id(2));
@@ -205,13 +212,12 @@ TEST(ProgramFlow, CheckinRoamingVisitsEveryListedUserAsTheAccount) {
     ProgramRig rig(0.01);  // 400 ms on each blog: long enough for the page view to load it
     rig.login();
     rig.click("按钮_随机漫游");
-    const int listed = friendList(rig)->count();
+    const int listed = friendList(rig).count();
     EXPECT_GE(listed, 10);
     EXPECT_THAT(rig.status(), "打卡用户漫游完成！");
     EXPECT_FALSE(rig.unit("按钮_随机漫游")->isEnabled());
     std::map<int, int> listings;
-    for (int i = 0; i < listed; ++i)
-        listings[friendList(rig)->item(i)->data(MainWindow::kItemValueRole).toInt()]++;
+    for (int i = 0; i < listed; ++i) listings[friendList(rig).value(i)]++;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const demo::Record record = rig.site().status();

@@ -17,6 +17,31 @@ std::string randomText(std::mt19937& rng, std::string_view alphabet, int maxLeng
     return s;
 }
 
+TEST(FindForward, AnswersLikeThePlainSearch) {
+    // Needles whose first and last bytes repeat inside them and in the text, texts long enough
+    // for whole blocks of sixteen and a tail after them, starts before, inside and past the text.
+    const std::string needles[] = {
+        "a", "ab", "aa", "aba", "abab", "baab", "</a></p><p", "abaabaabaabaabaabaab", ""};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> from(-2, 80);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string hay = randomText(rng, round % 2 ? "aab" : "ab</p>", 75);
+        const std::string& needle = needles[round % std::size(needles)];
+        const int start = from(rng);
+        ASSERT_EQ(findForward(hay, needle, start), text::find(hay, needle, start))
+            << "hay " << hay << ", needle " << needle << ", from " << start;
+    }
+}
+
+TEST(FindForward, FindsAMarkerThatEndsOnTheLastByte) {
+    std::string page(100, 'x');
+    page += "</a></p><p";
+    EXPECT_EQ(findForward(page, "</a></p><p", 1), 101);
+    EXPECT_EQ(findForward(page, "</a></p><p", 102), -1);
+    page.pop_back();
+    EXPECT_EQ(findForward(page, "</a></p><p", 1), -1);
+}
+
 TEST(BackwardFinder, AnswersLikeThePlainBackwardSearchForRisingStarts) {
     // Needles that overlap themselves, so an occurrence can straddle the previous start.
     const std::string needles[] = {"a", "ab", "aa", "aba", "abab", "baa", "c", ""};
@@ -27,6 +52,24 @@ TEST(BackwardFinder, AnswersLikeThePlainBackwardSearchForRisingStarts) {
         const std::string& needle = needles[round % std::size(needles)];
         BackwardFinder finder(hay, needle);
         for (int from = firstStart(rng); from < static_cast<int>(hay.size()) + 6;
+             from += step(rng)) {
+            ASSERT_EQ(finder.at(from), text::findBackward(hay, needle, from))
+                << "hay " << hay << ", needle " << needle << ", from " << from;
+        }
+    }
+}
+
+TEST(BackwardFinder, AnswersLikeThePlainBackwardSearchOverLongGaps) {
+    // Gaps of up to 90 bytes between starts, so whole blocks of sixteen starts are screened
+    // at once, with the needle's first and last bytes common on their own.
+    const std::string needles[] = {"ab", "aba", "<dd><a href=", "id=", ">", "abaabaabaabaabaabaab"};
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> step(0, 90);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string hay = randomText(rng, round % 2 ? "aab" : "<dd><a href=\"id>", 300);
+        const std::string& needle = needles[round % std::size(needles)];
+        BackwardFinder finder(hay, needle);
+        for (int from = step(rng) - 3; from < static_cast<int>(hay.size()) + 20;
              from += step(rng)) {
             ASSERT_EQ(finder.at(from), text::findBackward(hay, needle, from))
                 << "hay " << hay << ", needle " << needle << ", from " << from;
