@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         MainWindow window(&webProfile);
-        window.setMakerAuthority(site.maker);
+        window.setMaker(site.maker);
         window.setTimeScale(testTimeScale(site));
         addActivityLogEntry(window, log.path());
         UnattendedWindow unattended(window);

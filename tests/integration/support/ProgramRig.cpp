@@ -73,7 +73,7 @@ void ProgramRig::start() {
 
     const SiteProfile siteProfile = m_settings->siteProfile();
     m_window = std::make_unique<MainWindow>(m_profile.get());
-    m_window->setMakerAuthority(siteProfile.maker);
+    m_window->setMaker(siteProfile.maker);
     m_window->setTimeScale(m_timeScale);
     m_window->setMessageBoxAnswerer(
         [this](const std::string& text, int buttons, const std::string&) {
