@@ -127,4 +127,9 @@ std::string htmlEscape(std::string_view text) {
     return out;
 }
 
+std::string origin(std::string_view authority) {
+    if (authority.find("://") != std::string_view::npos) return std::string(authority);
+    return "http://" + std::string(authority);
+}
+
 }  // namespace tavimo::demo

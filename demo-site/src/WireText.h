@@ -23,6 +23,9 @@ std::optional<FormFields> parseForm(std::string_view body);
 // The value of cookie `name` in a Cookie header; empty when absent.
 std::string cookieValue(std::string_view cookieHeader, std::string_view name);
 
+// "http://" + an authority, or the authority itself when it names its scheme ("https://...").
+std::string origin(std::string_view authority);
+
 // A user id written as 1 to 9 decimal digits, nothing else.
 std::optional<int> parseId(std::string_view digits);
 
