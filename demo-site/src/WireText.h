@@ -11,8 +11,8 @@ namespace tavimo::demo {
 // is not followed by two hex digits.
 std::optional<std::string> percentDecode(std::string_view text);
 
-// Whether bytes are well-formed GBK: ASCII, two-byte GBK characters and the four-byte
-// GB18030 sequences that the program produces for characters outside GBK.
+// Whether bytes are well-formed GBK: ASCII, the code page's euro 0x80, two-byte GBK
+// characters and four-byte GB18030 sequences.
 bool isWellFormedGbk(std::string_view bytes);
 
 // An urlencoded form body as name -> decoded value; the first of repeated names wins.
