@@ -39,7 +39,7 @@ Redirect redirectFrom(const Hop& from, const ReplyHead& reply) {
     if (!isRedirectStatus(reply.status) || location.isEmpty()) return {};
 
     Redirect redirect{Redirect::Refused, {}};
-    QUrl target = from.url.resolved(urlFromWire({location.constData(), size_t(location.size())}));
+    QUrl target = from.url.resolved(urlFromWire(location.toStdString()));
     target.setFragment(QString());
     const QString scheme = target.scheme();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
