@@ -22,7 +22,7 @@
 namespace tavimo {
 namespace {
 
-const std::string kAvatarMarker = avatarMarker("localhost:18086");
+const std::string kAvatarMarker = avatarMarker(SiteProfile{}.avatar);
 
 std::string grow(std::string page, std::size_t size, const std::function<std::string(int)>& item) {
     for (int i = 0; page.size() < size; ++i) page += item(i);

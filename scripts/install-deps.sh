@@ -12,6 +12,7 @@ packages=(
   dbus dbus-x11 gnome-keyring
   appstream desktop-file-utils dpkg-dev file
   systemd
+  openssl
 )
 
 missing=()

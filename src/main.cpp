@@ -18,6 +18,7 @@
 #include "platform/QtDesktop.h"
 #include "platform/SharedCookieJar.h"
 #include "platform/StartOptions.h"
+#include "platform/SystemProxyRoute.h"
 #include "settings/ActivityLogFile.h"
 #include "settings/AppSettings.h"
 #include "shell/AutoRun.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     QWebEngineProfile webProfile;
     QNetworkAccessManager network;
     network.setCookieJar(new SharedCookieJar(webProfile.cookieStore(), &network));
+    useSystemProxyRoute(network);
     NetworkRequestFactory networkRequests(network);
     LoggingRequestFactory requests(networkRequests, log, site);
     QtDesktop desktop;
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         MainWindow window(&webProfile);
-        window.setMakerAuthority(site.maker);
+        window.setMaker(site.maker);
         window.setTimeScale(testTimeScale(site));
         addActivityLogEntry(window, log.path());
         UnattendedWindow unattended(window);

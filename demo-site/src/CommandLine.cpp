@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "WireText.h"
+
 namespace tavimo::demo {
 
 namespace {
@@ -55,6 +57,19 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             o.password = value;
         } else if (flag == "--version-text") {
             o.versionText = value;
+        } else if (flag == "--login-redirect") {
+            if (value == "space") {
+                o.loginAnswer = LoginAnswer::RedirectToSpace;
+            } else if (value == "loop") {
+                o.loginAnswer = LoginAnswer::RedirectLoop;
+            } else {
+                result.error = "--login-redirect needs space or loop, not " + std::string(value);
+                return result;
+            }
+        } else if (flag == "--tls-cert") {
+            o.tlsCertFile = value;
+        } else if (flag == "--tls-key") {
+            o.tlsKeyFile = value;
         } else if (flag == "--friends") {
             const auto count = number(value, 1'000'000);
             if (!count) {
@@ -98,6 +113,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             return result;
         }
     }
+    if (o.tlsCertFile.empty() != o.tlsKeyFile.empty())
+        result.error = "--tls-cert and --tls-key go together";
     return result;
 }
 
@@ -119,6 +136,11 @@ std::string usageText() {
            "  --daily-limit N      accepted messages per account per day (default 100)\n"
            "  --friends N          list only the first N of the 25 seed friends\n"
            "  --task-users N       list only the first N of the 12 check-in users\n"
+           "  --login-redirect space  a good login answers 302 to the personal space, whose\n"
+           "                       reply sets a second session cookie the friend pages need\n"
+           "  --login-redirect loop   the login address redirects to itself, forever\n"
+           "  --tls-cert FILE      serve https with this PEM certificate (with --tls-key)\n"
+           "  --tls-key FILE       and this PEM private key\n"
            "  --help               this text\n";
 }
 
@@ -128,14 +150,15 @@ std::string servingText(const Ports& ports, const Authorities& hosts) {
         padded.resize(12, ' ');
         return padded + url + "\n";
     };
-    return line("status", "http://127.0.0.1:" + std::to_string(ports.status) + "/status") +
-           line("sign-in", "http://" + hosts.signIn + "/login.aspx") +
-           line("space", "http://" + hosts.space + "/") +
-           line("blog", "http://" + hosts.blog + "/") +
-           line("community", "http://" + hosts.community + "/") +
-           line("sign-out", "http://" + hosts.signOut + "/quit.aspx") +
-           line("avatar", "http://" + hosts.avatar + "/avatar/") +
-           line("maker", "http://" + hosts.maker + "/");
+    const std::string signIn = origin(hosts.signIn);
+    const std::string scheme = signIn.substr(0, signIn.find("://"));
+    return line("status", scheme + "://127.0.0.1:" + std::to_string(ports.status) + "/status") +
+           line("sign-in", signIn + "/login.aspx") + line("space", origin(hosts.space) + "/") +
+           line("blog", origin(hosts.blog) + "/") +
+           line("community", origin(hosts.community) + "/") +
+           line("sign-out", origin(hosts.signOut) + "/quit.aspx") +
+           line("avatar", origin(hosts.avatar) + "/avatar/") +
+           line("maker", origin(hosts.maker) + "/");
 }
 
 }  // namespace tavimo::demo

@@ -20,13 +20,26 @@ constexpr Ports kNoPorts{0, 0, 0, 0, 0, 0, 0, 0};
 
 // httplib closes its socket only when listening stops; a server that was bound but never
 // listened (a later port failed) must give its port back too.
-class OwnedServer : public httplib::Server {
+template <class Base>
+class Owned : public Base {
 public:
-    ~OwnedServer() override {
-        const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    using Base::Base;
+    ~Owned() override {
+        const socket_t sock = this->svr_sock_.exchange(INVALID_SOCKET);
         if (sock != INVALID_SOCKET) ::close(sock);
     }
 };
+
+// An https server when the options name a certificate and its key; nullptr when they do
+// not load.
+std::unique_ptr<httplib::Server> makeServer(const DemoSiteOptions& options) {
+    if (options.tlsCertFile.empty() || options.tlsKeyFile.empty())
+        return std::make_unique<Owned<httplib::Server>>();
+    auto server = std::make_unique<Owned<httplib::SSLServer>>(options.tlsCertFile.c_str(),
+                                                              options.tlsKeyFile.c_str());
+    if (!server->is_valid()) return nullptr;
+    return server;
+}
 
 struct RoleServer {
     int Ports::*port;
@@ -73,7 +86,11 @@ bool DemoSite::start() {
     // port 0 so tests run on free ports.
     for (std::size_t i = 0; i < kRoles.size(); ++i) {
         const RoleServer& role = kRoles[i];
-        auto server = std::make_unique<OwnedServer>();
+        auto server = makeServer(d.options);
+        if (!server) {
+            stop();
+            return false;
+        }
         addCommonHandling(*server);
         role.addRoutes(*server, Site{d.state, d.hosts});
         const int wanted = d.options.ports.*role.port;
@@ -86,7 +103,9 @@ bool DemoSite::start() {
         }
         d.bound.*role.port = port;
         if (role.authority && (d.hosts.*role.authority).empty()) {
-            d.hosts.*role.authority = std::string(role.hostName) + ":" + std::to_string(port);
+            const bool tls = !d.options.tlsCertFile.empty();
+            d.hosts.*role.authority =
+                std::string(tls ? "https://" : "") + role.hostName + ":" + std::to_string(port);
         }
     }
     // Every socket is bound and listening; the accept loops start now, with the hosts known.

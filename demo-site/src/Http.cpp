@@ -69,7 +69,8 @@ std::string sessionToken(const httplib::Request& req) {
 
 std::string sessionAccount(const httplib::Request& req, const SiteState& state) {
     const std::string token = sessionToken(req);
-    return token.empty() ? std::string{} : state.accountOf(token);
+    if (token.empty()) return {};
+    return state.accountOf(token, cookieValue(req.get_header_value("Cookie"), kSpaceCookie));
 }
 
 std::string knownUserName(const SiteState& state, int id) {

@@ -11,8 +11,9 @@ namespace tavimo::demo {
 
 namespace {
 
+// An address on a role's host, in the role's scheme.
 std::string http(std::string_view authority, std::string_view path) {
-    return "http://" + std::string(authority) + std::string(path);
+    return origin(authority) + std::string(path);
 }
 
 // Builds in UTF-8 and hands out the GBK bytes the site serves.

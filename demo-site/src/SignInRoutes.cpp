@@ -6,14 +6,27 @@
 
 namespace tavimo::demo {
 
+namespace {
+
+void redirectTo(httplib::Response& res, const std::string& location) {
+    res.set_redirect(location, 302);
+    sendPage(res, errorPage(302, "Found"));
+}
+
+}  // namespace
+
 void addSignInRoutes(httplib::Server& server, Site site) {
-    server.Get("/login.aspx", [site](const httplib::Request&, httplib::Response& res) {
+    server.Get("/login.aspx", [site](const httplib::Request& req, httplib::Response& res) {
+        if (site.state.loginAnswer() == LoginAnswer::RedirectLoop)
+            return redirectTo(res, req.target);
         sendPage(res, loginPage(site.hosts));
     });
 
-    // The form's gourl (in the query) is where a browser would go next; the reply is that page
-    // itself, so no redirect is needed.
+    // The form's gourl (in the query) is where a browser goes next: the reply is that page
+    // itself, or a redirect to it.
     server.Post("/login.aspx", [site](const httplib::Request& req, httplib::Response& res) {
+        if (site.state.loginAnswer() == LoginAnswer::RedirectLoop)
+            return redirectTo(res, req.target);
         const auto form = parseForm(req.body);
         if (!form || !form->contains("username") || !form->contains("password")) {
             return sendError(res, 400);
@@ -24,6 +37,11 @@ void addSignInRoutes(httplib::Server& server, Site site) {
         // Host-only (no Domain): the browser sends it back to this host name on every port.
         res.set_header("Set-Cookie",
                        std::string(kSessionCookie) + "=" + *token + "; Path=/; HttpOnly");
+        if (site.state.loginAnswer() == LoginAnswer::RedirectToSpace) {
+            const std::string gourl = req.get_param_value("gourl");
+            return redirectTo(res,
+                              gourl.empty() ? origin(site.hosts.space) + "/myhome.html" : gourl);
+        }
         sendPage(res, homePage(site.hosts, site.state.userId(), site.state.account(),
                                site.state.account()));
     });

@@ -23,6 +23,7 @@ SiteState::SiteState(const DemoSiteOptions& options)
       passwordGbk_(utf8ToGbk(options.password)),
       userId_(options.userId),
       dailyLimit_(options.dailyLimit),
+      loginAnswer_(options.loginAnswer),
       friends_(firstOf(seedFriends(), options.friendCount)),
       taskUsers_(firstOf(seedTaskUsers(), options.taskUserCount)),
       clock_(options.clock ? options.clock : [] { return std::chrono::system_clock::now(); }),
@@ -35,20 +36,40 @@ std::optional<std::string> SiteState::signIn(std::string_view gbkAccount,
     std::lock_guard lock(mutex_);
     record_.logins.push_back({gbkToUtf8(gbkAccount), ok});
     if (!ok) return std::nullopt;
+    std::string token = newToken();
+    sessions_.emplace(token, account_);
+    return token;
+}
+
+std::string SiteState::newToken() {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string token;
     for (int part = 0; part < 2; ++part) {
         auto bits = random_();
         for (int i = 0; i < 16; ++i, bits >>= 4) token += kHex[bits & 0xF];
     }
-    sessions_.emplace(token, account_);
     return token;
 }
 
-std::string SiteState::accountOf(std::string_view token) const {
+std::string SiteState::accountOf(std::string_view token, std::string_view spaceToken) const {
     std::lock_guard lock(mutex_);
     const auto it = sessions_.find(token);
-    return it == sessions_.end() ? std::string{} : it->second;
+    if (it == sessions_.end()) return {};
+    if (loginAnswer_ == LoginAnswer::RedirectToSpace) {
+        const auto space = spaceTokens_.find(token);
+        if (space == spaceTokens_.end() || space->second != spaceToken) return {};
+    }
+    return it->second;
+}
+
+std::string SiteState::spaceTokenOf(std::string_view token) {
+    std::lock_guard lock(mutex_);
+    if (!sessions_.contains(token)) return {};
+    const auto it = spaceTokens_.find(token);
+    if (it != spaceTokens_.end()) return it->second;
+    std::string spaceToken = newToken();
+    spaceTokens_.emplace(std::string(token), spaceToken);
+    return spaceToken;
 }
 
 std::string SiteState::signOut(std::string_view token) {
@@ -56,6 +77,7 @@ std::string SiteState::signOut(std::string_view token) {
     std::string account;
     if (const auto it = sessions_.find(token); it != sessions_.end()) {
         account = it->second;
+        spaceTokens_.erase(it->first);
         sessions_.erase(it);
     }
     record_.signOuts.push_back({account});
@@ -72,7 +94,8 @@ void SiteState::recordTaskPage(std::string account, std::string referer) {
     record_.taskPages.push_back({std::move(account), std::move(referer)});
 }
 
-PostResult SiteState::post(std::string account, int ownerId, std::string message) {
+PostResult SiteState::post(std::string account, int ownerId, std::string message,
+                           std::string messageBytes) {
     const int day = today();
     std::lock_guard lock(mutex_);
     PostResult result = PostResult::Refused;
@@ -85,7 +108,8 @@ PostResult SiteState::post(std::string account, int ownerId, std::string message
             result = PostResult::Posted;
         }
     }
-    record_.posts.push_back({std::move(account), ownerId, std::move(message), result});
+    record_.posts.push_back(
+        {std::move(account), ownerId, std::move(message), std::move(messageBytes), result});
     return result;
 }
 

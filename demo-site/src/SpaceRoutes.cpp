@@ -13,6 +13,16 @@ void addSpaceRoutes(httplib::Server& server, Site site) {
     server.Get("/default.html", root);
 
     server.Get("/myhome.html", [site](const httplib::Request& req, httplib::Response& res) {
+        if (site.state.loginAnswer() == LoginAnswer::RedirectToSpace && !req.has_param("id")) {
+            // The first visit after a redirected login opens the personal space's own session.
+            const std::string spaceToken = site.state.spaceTokenOf(sessionToken(req));
+            if (!spaceToken.empty()) {
+                res.set_header("Set-Cookie",
+                               std::string(kSpaceCookie) + "=" + spaceToken + "; Path=/; HttpOnly");
+                const std::string viewer = site.state.accountOf(sessionToken(req), spaceToken);
+                return sendPage(res, homePage(site.hosts, site.state.userId(), viewer, viewer));
+            }
+        }
         const std::string viewer = sessionAccount(req, site.state);
         if (!req.has_param("id")) {
             if (viewer.empty()) return sendPage(res, loginPage(site.hosts));

@@ -47,7 +47,7 @@ bool isWellFormedGbk(std::string_view bytes) {
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        if (b[i] < 0x80) {
+        if (b[i] <= 0x80) {  // 0x80 alone is the code page's euro sign
             ++i;
         } else if (!inRange(b[i], 0x81, 0xFE) || i + 1 >= n) {
             return false;
@@ -125,6 +125,11 @@ std::string htmlEscape(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string origin(std::string_view authority) {
+    if (authority.find("://") != std::string_view::npos) return std::string(authority);
+    return "http://" + std::string(authority);
 }
 
 }  // namespace tavimo::demo

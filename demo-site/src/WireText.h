@@ -11,8 +11,8 @@ namespace tavimo::demo {
 // is not followed by two hex digits.
 std::optional<std::string> percentDecode(std::string_view text);
 
-// Whether bytes are well-formed GBK: ASCII, two-byte GBK characters and the four-byte
-// GB18030 sequences that the program produces for characters outside GBK.
+// Whether bytes are well-formed GBK: ASCII, the code page's euro 0x80, two-byte GBK
+// characters and four-byte GB18030 sequences.
 bool isWellFormedGbk(std::string_view bytes);
 
 // An urlencoded form body as name -> decoded value; the first of repeated names wins.
@@ -22,6 +22,9 @@ std::optional<FormFields> parseForm(std::string_view body);
 
 // The value of cookie `name` in a Cookie header; empty when absent.
 std::string cookieValue(std::string_view cookieHeader, std::string_view name);
+
+// "http://" + an authority, or the authority itself when it names its scheme ("https://...").
+std::string origin(std::string_view authority);
 
 // A user id written as 1 to 9 decimal digits, nothing else.
 std::optional<int> parseId(std::string_view digits);

@@ -4,15 +4,9 @@
 
 namespace tavimo {
 
-std::string avatarMarker(std::string_view avatarAuthority) {
-    std::string_view host = avatarAuthority;
-    if (!host.empty() && host.front() == '[') {
-        const auto close = host.find(']');
-        if (close != std::string_view::npos) host = host.substr(0, close + 1);
-    } else {
-        host = host.substr(0, host.find(':'));
-    }
-    return "src='http://" + std::string(host.substr(0, 4));
+std::string avatarMarker(const SiteAddress& avatar) {
+    const std::string_view scheme = avatar.scheme == Scheme::Https ? "https://" : "http://";
+    return "src='" + std::string(scheme) + avatar.host.substr(0, 4);
 }
 
 std::vector<FriendEntry> cutCheckinEntries(std::string_view page, std::string_view avatarMarker) {

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "core/FriendEntry.h"
+#include "core/SiteProfile.h"
 
 namespace tavimo {
 
-// The text that opens a listed user's avatar picture on the check-in page: "src='http://" and
-// the first four bytes of the avatar host's name ("localhost:18086" -> "src='http://loca",
-// 16 bytes). A host name shorter than four bytes is taken whole ("abc:1" -> "src='http://abc");
-// the port never counts, and a bracketed IPv6 address keeps its bracket ("[::1]:80" -> "[::1").
-std::string avatarMarker(std::string_view avatarAuthority);
+// The text that opens a listed user's avatar picture on the check-in page: "src='", the avatar
+// host's scheme and "://", and the first four bytes of its host name ("localhost:18086" ->
+// "src='http://loca", 16 bytes; "https://localhost" -> "src='https://loca"). A host name
+// shorter than four bytes is taken whole ("abc:1" -> "src='http://abc"); the port never
+// counts, and a bracketed IPv6 address keeps its bracket ("[::1]:80" -> "[::1").
+std::string avatarMarker(const SiteAddress& avatar);
 
 // The users listed on the check-in task page, one entry per avatar marker in page order (the
 // same user twice gives two entries). Each entry's id is the number after the last "id=" before

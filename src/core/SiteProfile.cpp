@@ -50,9 +50,80 @@ bool isValidHostName(std::string_view host) {
 
 bool isValidIpv6(std::string_view host) { return isIpv6Address(std::string(host)); }
 
+// The host part of an authority ("[::1]" of "[::1]:80", "localhost" of "localhost:80").
+std::string_view hostOf(std::string_view authority) {
+    if (!authority.empty() && authority.front() == '[') {
+        const auto close = authority.find(']');
+        return close == std::string_view::npos ? authority : authority.substr(0, close + 1);
+    }
+    return authority.substr(0, authority.find(':'));
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-const std::string& SiteProfile::authority(Role role) const {
+std::string SiteAddress::authority() const {
+    return port == 0 ? host : host + ":" + std::to_string(port);
+}
+
+std::string SiteAddress::origin() const {
+    return (scheme == Scheme::Https ? "https://" : "http://") + authority();
+}
+
+std::string SiteAddress::text() const { return scheme == Scheme::Https ? origin() : authority(); }
+
+int SiteAddress::effectivePort() const {
+    if (port != 0) return port;
+    return scheme == Scheme::Https ? 443 : 80;
+}
+
+bool isValidAuthority(std::string_view value) {
+    const std::string_view host = hostOf(value);
+    std::string_view rest = value.substr(host.size());
+    if (!rest.empty()) {
+        if (rest.front() != ':' || !isValidPort(rest.substr(1))) return false;
+    }
+    if (!host.empty() && host.front() == '[') {
+        return host.size() > 2 && host.back() == ']' &&
+               isValidIpv6(host.substr(1, host.size() - 2));
+    }
+    return isValidHostName(host);
+}
+
+std::optional<SiteAddress> parseSiteAddress(std::string_view value) {
+    SiteAddress address;
+    if (startsWithNoCase(value, "https://")) {
+        address.scheme = Scheme::Https;
+        value.remove_prefix(8);
+    } else if (startsWithNoCase(value, "http://")) {
+        value.remove_prefix(7);
+    }
+    if (!isValidAuthority(value)) return std::nullopt;
+    address.host = std::string(hostOf(value));
+    if (value.size() > address.host.size()) {
+        const std::string_view port = value.substr(address.host.size() + 1);
+        std::from_chars(port.data(), port.data() + port.size(), address.port);
+    }
+    return address;
+}
+
+std::optional<SiteAddress> parseSiteAddress(Role role, std::string_view value) {
+    auto address = parseSiteAddress(value);
+    // The check-in page's avatar marker takes the first four letters of the avatar host.
+    if (address && role == Role::Avatar && address->host.size() < 4) return std::nullopt;
+    return address;
+}
+
+const SiteAddress& SiteProfile::address(Role role) const {
     switch (role) {
         case Role::SignIn:
             return signIn;
@@ -72,12 +143,12 @@ const std::string& SiteProfile::authority(Role role) const {
     return maker;
 }
 
-std::string& SiteProfile::authority(Role role) {
-    return const_cast<std::string&>(std::as_const(*this).authority(role));
+SiteAddress& SiteProfile::address(Role role) {
+    return const_cast<SiteAddress&>(std::as_const(*this).address(role));
 }
 
 std::string SiteProfile::url(Role role, std::string_view path) const {
-    return "http://" + authority(role) + std::string(path);
+    return address(role).origin() + std::string(path);
 }
 
 std::string_view siteKey(Role role) {
@@ -98,32 +169,6 @@ std::string_view siteKey(Role role) {
             break;
     }
     return "作者主机";
-}
-
-std::string_view hostOf(std::string_view authority) {
-    if (!authority.empty() && authority.front() == '[') {
-        const auto close = authority.find(']');
-        return close == std::string_view::npos ? authority : authority.substr(0, close + 1);
-    }
-    return authority.substr(0, authority.find(':'));
-}
-
-bool isValidAuthority(std::string_view value) {
-    const std::string_view host = hostOf(value);
-    std::string_view rest = value.substr(host.size());
-    if (!rest.empty()) {
-        if (rest.front() != ':' || !isValidPort(rest.substr(1))) return false;
-    }
-    if (!host.empty() && host.front() == '[') {
-        return host.size() > 2 && host.back() == ']' &&
-               isValidIpv6(host.substr(1, host.size() - 2));
-    }
-    return isValidHostName(host);
-}
-
-bool isValidAuthority(Role role, std::string_view value) {
-    // The check-in page's avatar marker takes the first four letters of the avatar host.
-    return isValidAuthority(value) && (role != Role::Avatar || hostOf(value).size() >= 4);
 }
 
 }  // namespace tavimo

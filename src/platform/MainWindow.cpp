@@ -123,20 +123,21 @@ void MainWindow::run(const std::function<void()>& handler) {
 
 QString MainWindow::initialStatus() const {
     return QString(14, QLatin1Char(' ')) + QStringLiteral("Brenhold") +
-           QString::fromStdString("http://" + m_maker + "/soft");
+           QString::fromStdString(m_maker.origin() + "/soft");
 }
 
-void MainWindow::setMakerAuthority(std::string authority) {
+void MainWindow::setMaker(const SiteAddress& maker) {
     const bool statusUntouched = m_status->text() == initialStatus();
-    m_maker = std::move(authority);
+    m_maker = maker;
     applyMaker();
     if (statusUntouched) m_status->setText(initialStatus());
 }
 
 void MainWindow::applyMaker() {
-    setWindowTitle(QStringLiteral("Tavimo1.292---Brenhold ") + QString::fromStdString(m_maker) +
-                   QStringLiteral("/soft") + QString::fromUtf8("  QQ：10000"));
-    m_donate->setTarget(QString::fromStdString("http://" + m_maker + "/donate.html"));
+    setWindowTitle(QStringLiteral("Tavimo1.292---Brenhold ") +
+                   QString::fromStdString(m_maker.authority()) + QStringLiteral("/soft") +
+                   QString::fromUtf8("  QQ：10000"));
+    m_donate->setTarget(QString::fromStdString(m_maker.origin() + "/donate.html"));
 }
 
 QWidget* MainWindow::unit(Unit u) const { return m_units.at(u); }

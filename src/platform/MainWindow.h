@@ -12,6 +12,7 @@
 
 // moc cannot read the units' Chinese names; it needs nothing from this header.
 #ifndef Q_MOC_RUN
+#include "core/SiteProfile.h"
 #include "core/Window.h"
 #endif
 
@@ -55,8 +56,8 @@ public:
     ~MainWindow() override;
 
     void setHandlers(Handlers handlers);
-    // The maker's site ("host:port"): caption, status line and donation link point there.
-    void setMakerAuthority(std::string authority);
+    // The maker's site: caption, status line and donation link point there.
+    void setMaker(const SiteAddress& maker);
     // Delays wait ms * scale; tests shrink 40 000 ms to a few.
     void setTimeScale(double scale) { m_timeScale = scale; }
     double timeScale() const { return m_timeScale; }
@@ -124,7 +125,7 @@ private:
     QProgressBar* m_progress = nullptr;
     Handlers m_handlers;
     MessageBoxAnswerer m_answerer;
-    std::string m_maker = "127.0.0.1:18087";
+    SiteAddress m_maker = SiteProfile{}.maker;
     double m_timeScale = 1.0;
     QSize m_outerSize{989, 700};
     bool m_createdQueued = false;

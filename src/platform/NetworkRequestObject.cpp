@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -20,25 +19,6 @@ namespace {
 
 QByteArray bytes(std::string_view text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// QUrl reads a URL's bytes as UTF-8, which would turn a raw GBK byte into a replacement
-// character; escaped first, each such byte goes out as its own %XX, as a browser sends it.
-QByteArray escapeRawBytes(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    QByteArray escaped;
-    escaped.reserve(static_cast<qsizetype>(url.size()));
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte > 0x20 && byte < 0x7F) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        }
-    }
-    return escaped;
 }
 
 // Errors below 200 are the transport's own (refused, reset, timed out, cancelled, proxy);
@@ -96,17 +76,12 @@ private:
 
 NetworkRequestObject::NetworkRequestObject(QNetworkAccessManager& nam, int timeoutMs,
                                            qint64 bodyCap, int deadlineMs)
-    : m_nam(nam), m_timeoutMs(timeoutMs), m_bodyCap(bodyCap), m_deadlineMs(deadlineMs) {
-    // The site is always spoken to directly; a system proxy would change what reaches it.
-    m_nam.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-}
+    : m_nam(nam), m_timeoutMs(timeoutMs), m_bodyCap(bodyCap), m_deadlineMs(deadlineMs) {}
 
 void NetworkRequestObject::open(std::string_view method, std::string_view url, bool /*async*/) {
     // Requests are always synchronous; the flag exists because every caller passes it.
     m_method = bytes(method);
-    // The URL arrives in its wire form; fromEncoded keeps it as it is (an unencoded URL
-    // inside the query too, as a browser sends it).
-    m_url = QUrl::fromEncoded(escapeRawBytes(url), QUrl::TolerantMode);
+    m_url = urlFromWire(url);
     m_opened = m_url.isValid() && !m_url.host().isEmpty() && !m_method.isEmpty();
     m_headers.clear();
     m_body.clear();
@@ -128,27 +103,40 @@ void NetworkRequestObject::send(std::string_view body) {
     m_body.clear();
     m_outcome = ReplyOutcome::NoReply;
     if (!m_opened) return;
-    waitFor(start(bytes(body)));
+    // One deadline for the whole exchange: a chain of slow hops holds the window no longer.
+    const QDeadlineTimer deadline(m_deadlineMs);
+    Hop hop{m_method, m_url, bytes(body)};
+    for (int redirects = 0;; ++redirects) {
+        const Redirect redirect = redirectFrom(hop, waitFor(start(hop), deadline));
+        if (redirect.kind == Redirect::None) return;  // the final reply is in
+        // A hop's own page is no reply; a loop or an endless chain ends as the empty reply.
+        m_body.clear();
+        m_outcome = ReplyOutcome::NoReply;
+        if (redirect.kind == Redirect::Refused || redirects == kMaxRedirects) return;
+        hop = redirect.next;
+    }
 }
 
 std::string NetworkRequestObject::responseBody() { return m_body; }
 
 ReplyOutcome NetworkRequestObject::outcome() const { return m_outcome; }
 
-QNetworkReply* NetworkRequestObject::start(const QByteArray& body) {
-    QNetworkRequest request(m_url);
+QNetworkReply* NetworkRequestObject::start(const Hop& hop) {
+    QNetworkRequest request(hop.url);
+    // Every hop carries the headers the caller set, as the platform's object sends them.
     for (const auto& [name, value] : m_headers) request.setRawHeader(name, value);
-    // The workflows read the body of the reply they got, so a redirect is not followed;
-    // its cookies still reach the jar.
+    // Redirects are followed here, hop by hop, so that every hop is a request like the first
+    // and the rules are the platform object's. Each hop's cookies reach the jar before the
+    // next hop goes out.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_timeoutMs);
-    if (m_method == "GET" && body.isEmpty()) return m_nam.get(request);
-    if (m_method == "POST") return m_nam.post(request, body);
-    return m_nam.sendCustomRequest(request, m_method, body);
+    if (hop.method == "GET" && hop.body.isEmpty()) return m_nam.get(request);
+    if (hop.method == "POST") return m_nam.post(request, hop.body);
+    return m_nam.sendCustomRequest(request, hop.method, hop.body);
 }
 
-void NetworkRequestObject::waitFor(QNetworkReply* rawReply) {
+ReplyHead NetworkRequestObject::waitFor(QNetworkReply* rawReply, const QDeadlineTimer& deadline) {
     QPointer<QNetworkReply> reply(rawReply);
     QByteArray received;
     bool oversized = false;
@@ -175,20 +163,20 @@ void NetworkRequestObject::waitFor(QNetworkReply* rawReply) {
         InputHold hold;
         // The transfer time-out only sees silence; a site that sends a byte now and then
         // would hold the window's input for ever without this bound on the whole exchange.
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+        QTimer deadlineTimer;
+        deadlineTimer.setSingleShot(true);
+        QObject::connect(&deadlineTimer, &QTimer::timeout, reply, [&] {
             timedOut = true;
             reply->abort();
         });
-        deadline.start(m_deadlineMs);
+        deadlineTimer.start(std::chrono::milliseconds(deadline.remainingTime()));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
         // No click handler may run inside a request, yet the window keeps repainting.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!reply) return;  // the manager went away underneath us: the empty reply
+    if (!reply) return {};  // the manager went away underneath us: the empty reply
     QObject::disconnect(onHeaders);
     QObject::disconnect(onData);
     if (!reply->isFinished()) reply->abort();  // the loop was told to quit (program exit)
@@ -204,7 +192,13 @@ void NetworkRequestObject::waitFor(QNetworkReply* rawReply) {
         m_body.assign(received.constData(), received.size());
     }
 
+    ReplyHead head;
+    if (m_outcome == ReplyOutcome::Answered) {
+        head.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        head.location = reply->rawHeader("Location");
+    }
     reply->deleteLater();
+    return head;
 }
 
 }  // namespace tavimo

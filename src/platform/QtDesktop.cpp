@@ -3,13 +3,13 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 
 #include "platform/ReplyLimits.h"
+#include "platform/SystemProxyRoute.h"
 
 namespace tavimo {
 
@@ -30,8 +30,8 @@ QtDesktop::QtDesktop(Launcher launcher, std::chrono::milliseconds transferTimeou
       m_transferTimeout(transferTimeout),
       m_deadline(deadline),
       m_network(std::make_unique<QNetworkAccessManager>()) {
-    // The maker's update file is fetched directly, like the site's pages.
-    m_network->setProxy(QNetworkProxy::NoProxy);
+    // The maker's update file takes the same route as the site's pages.
+    m_network->setProxyFactory(new SystemProxyRoute);
     if (!m_launcher) {
         m_launcher = [](const std::string& url) {
             QDesktopServices::openUrl(

@@ -12,8 +12,8 @@ bool isSet(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
-bool onThisMachine(std::string_view authority) {
-    const std::string_view host = hostOf(authority);
+bool onThisMachine(const SiteAddress& address) {
+    const std::string_view host = address.host;
     return host == "localhost" || host == "[::1]" || host.substr(0, 4) == "127.";
 }
 
@@ -41,7 +41,7 @@ double testTimeScale(const SiteProfile& site) {
     if (end == text || *end != '\0' || !(scale > 0.0 && scale <= 1.0)) return 1.0;
     for (const Role role : {Role::SignIn, Role::Space, Role::Blog, Role::Community, Role::SignOut,
                             Role::Avatar, Role::Maker}) {
-        if (!onThisMachine(site.authority(role))) return 1.0;
+        if (!onThisMachine(site.address(role))) return 1.0;
     }
     return scale;
 }

@@ -93,7 +93,7 @@ SiteProfile AppSettings::siteProfile() const {
     for (const Role role : {Role::SignIn, Role::Space, Role::Blog, Role::Community, Role::SignOut,
                             Role::Avatar, Role::Maker}) {
         const std::string value = m_config.read(siteSection(), utf8ToGbk(siteKey(role)));
-        if (isValidAuthority(role, value)) profile.authority(role) = value;
+        if (const auto address = parseSiteAddress(role, value)) profile.address(role) = *address;
     }
     return profile;
 }

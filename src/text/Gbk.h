@@ -10,7 +10,9 @@ namespace tavimo {
 // decode becomes U+FFFD and decoding goes on with the next byte.
 std::string gbkToUtf8(std::string_view gbk);
 
-// UTF-8 as GB18030 bytes: every character a person can type has an encoding.
+// UTF-8 as the bytes a browser sends from a GBK page: the GBK code page's bytes for every
+// character it holds ("€" as 0x80) and an HTML numeric character reference ("&#128512;") for
+// every character it does not. Decoding reads both bytes back; the reference stays as it is.
 std::string utf8ToGbk(std::string_view utf8);
 
 // "登录成功"_gbk: the program's own texts and markers are written in UTF-8 source and

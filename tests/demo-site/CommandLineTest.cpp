@@ -49,10 +49,28 @@ TEST(CommandLine, EachFlagSetsItsOwnValue) {
     EXPECT_TRUE(parse({"--help"}).help);
 }
 
+TEST(CommandLine, LoginAnswerAndTls) {
+    EXPECT_EQ(parse({}).options.loginAnswer, LoginAnswer::Page);
+    EXPECT_EQ(parse({"--login-redirect", "space"}).options.loginAnswer,
+              LoginAnswer::RedirectToSpace);
+    EXPECT_EQ(parse({"--login-redirect", "loop"}).options.loginAnswer, LoginAnswer::RedirectLoop);
+    const CommandLine tls = parse({"--tls-cert", "c.pem", "--tls-key", "k.pem"});
+    EXPECT_EQ(tls.options.tlsCertFile, "c.pem");
+    EXPECT_EQ(tls.options.tlsKeyFile, "k.pem");
+}
+
 TEST(CommandLine, BadFlagsAreErrors) {
     const std::vector<std::vector<std::string_view>> cases = {
-        {"--port-blog", "65536"},  {"--port-blog", "-1"}, {"--port-blog", "80x"}, {"--port-blog"},
-        {"--daily-limit", "many"}, {"--colour", "red"},   {"--account"},
+        {"--port-blog", "65536"},
+        {"--port-blog", "-1"},
+        {"--port-blog", "80x"},
+        {"--port-blog"},
+        {"--daily-limit", "many"},
+        {"--colour", "red"},
+        {"--account"},
+        {"--login-redirect", "elsewhere"},
+        {"--tls-cert", "c.pem"},
+        {"--tls-key", "k.pem"},
     };
     for (const auto& args : cases) EXPECT_FALSE(parse(args).error.empty()) << args.front();
 }

@@ -56,15 +56,25 @@ TEST_F(MessagePost, AcceptedWithASessionRefusedWithout) {
 
 TEST_F(MessagePost, TheMessageArrivesAsOneFieldWhateverItHolds) {
     const std::string cookie = signIn();
-    const char* messages[] = {"a&ParentUserID=1&b", "x=y+z 100%", "中文，标点！", "tab\there",
-                              "𠀀"};
-    for (const char* m : messages) ASSERT_EQ(classify(post(20002, m, cookie)), Seen::Posted) << m;
+    // Typed, and as the site reads it: GBK's euro is 0x80; a character GBK lacks comes as the
+    // reference a browser sends for it.
+    const std::pair<const char*, const char*> messages[] = {
+        {"a&ParentUserID=1&b", "a&ParentUserID=1&b"},
+        {"x=y+z 100%", "x=y+z 100%"},
+        {"中文，标点！", "中文，标点！"},
+        {"tab\there", "tab\there"},
+        {"€", "€"},
+        {"𠀀", "&#131072;"},
+    };
+    for (const auto& [typed, read] : messages)
+        ASSERT_EQ(classify(post(20002, typed, cookie)), Seen::Posted) << typed;
     const auto posts = site_.status().posts;
     ASSERT_EQ(posts.size(), std::size(messages));
     for (std::size_t i = 0; i < posts.size(); ++i) {
-        EXPECT_EQ(posts[i].message, messages[i]);
+        EXPECT_EQ(posts[i].message, messages[i].second);
         EXPECT_EQ(posts[i].ownerId, 20002);
     }
+    EXPECT_EQ(posts[4].messageBytes, "\x80");
 }
 
 TEST_F(SmallLimit, TheAttemptAfterTheLimitGetsTheLimitTextUntilTheNextDay) {

@@ -79,7 +79,7 @@ TEST_F(SignIn, MalformedFormsGetA400AndAreNotRecorded) {
         "username=%zz&password=x",             // not hex
         "username=" + good + "&password=%",    // lone percent at the end
         "username=%D6&password=x",             // half a GBK character
-        "username=%80&password=x",             // a byte GBK never uses alone
+        "username=%FF&password=x",             // a byte GBK never uses alone
         "username=%D6%0A&password=x",          // lead byte with an impossible trail
         "password=x&gourl=",                   // no username
         "username=" + good + "&gourl=",        // no password
@@ -95,8 +95,9 @@ TEST_F(SignIn, MalformedFormsGetA400AndAreNotRecorded) {
 }
 
 TEST_F(SignIn, FourByteCharactersOutsideGbkAreAcceptedAsText) {
-    // "𠀀" has no GBK code; the program sends its four-byte GB18030 form.
-    auto res = login(loginBody("𠀀", "x"));
+    // "𠀀" has no GBK code; a client may still send its four-byte GB18030 form (the program
+    // sends the reference a browser sends, "&#131072;").
+    auto res = login("username=%95%32%82%36&password=x&gourl=");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     ASSERT_EQ(site_.status().logins.size(), 1u);

@@ -22,6 +22,7 @@
 
 #include "platform/NetworkRequestObject.h"
 #include "platform/SharedCookieJar.h"
+#include "platform/SystemProxyRoute.h"
 
 using tavimo::NetworkRequestObject;
 using tavimo::SharedCookieJar;
@@ -101,6 +102,7 @@ protected:
         view.show();
         jar = new SharedCookieJar(profile.cookieStore(), nullptr);
         nam.setCookieJar(jar);
+        tavimo::useSystemProxyRoute(nam);
 
         signIn.routes().Post("/login.aspx", [](const httplib::Request&, httplib::Response& res) {
             ::page(res, "sid=S1; path=/; HttpOnly");

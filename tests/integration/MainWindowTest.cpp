@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, WindowCaptionPlaceAndSizeFollowTheMakerSite) {
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(100, 20));
     EXPECT_EQ(window->frameGeometry().size(), QSize(989, 700));
 
-    window->setMakerAuthority("127.0.0.1:28087");
+    window->setMaker({Scheme::Http, "127.0.0.1", 28087});
     EXPECT_EQ(window->windowTitle(), u8("Tavimo1.292---Brenhold 127.0.0.1:28087/soft  QQ：10000"));
     EXPECT_EQ(find<QLabel>("标签_显示状态")->text(),
               QString(14, QLatin1Char(' ')) + u8("Brenholdhttp://127.0.0.1:28087/soft"));
@@ -213,8 +213,11 @@ TEST_F(MainWindowTest, WindowCaptionPlaceAndSizeFollowTheMakerSite) {
 
     // A status a workflow has set stays when the maker changes.
     window->setStatus("正在登录"_gbk);
-    window->setMakerAuthority("127.0.0.1:38087");
+    window->setMaker({Scheme::Https, "127.0.0.1", 38087});
     EXPECT_EQ(find<QLabel>("标签_显示状态")->text(), u8("正在登录"));
+    EXPECT_EQ(window->windowTitle(), u8("Tavimo1.292---Brenhold 127.0.0.1:38087/soft  QQ：10000"));
+    QTest::mouseClick(find("超级链接框1"), Qt::LeftButton);
+    EXPECT_EQ(opened.back(), "https://127.0.0.1:38087/donate.html");
 }
 
 TEST_F(MainWindowTest, UnitsCarryTheirColoursFontsAndPointers) {

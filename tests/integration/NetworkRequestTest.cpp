@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/NetworkRequestObject.h"
+#include "platform/SystemProxyRoute.h"
 
 using tavimo::NetworkRequestObject;
 
@@ -36,8 +37,11 @@ using namespace std::string_literals;
 class RawServer {
 public:
     enum Mode { AnswerAndClose, AnswerAndHold, AnswerAndTrickle };
+    using Responder = std::function<std::string(const std::string& request)>;
     explicit RawServer(std::string reply, Mode mode = AnswerAndClose)
-        : m_reply(std::move(reply)), m_mode(mode) {
+        : RawServer([reply](const std::string&) { return reply; }, mode) {}
+    explicit RawServer(Responder respond, Mode mode = AnswerAndClose)
+        : m_respond(std::move(respond)), m_mode(mode) {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) serve(socket);
@@ -58,7 +62,8 @@ private:
             if (!complete(*buffer)) return;
             m_requests.push_back(*buffer);
             buffer->clear();
-            socket->write(m_reply.data(), static_cast<qint64>(m_reply.size()));
+            const std::string reply = m_respond(m_requests.back());
+            socket->write(reply.data(), static_cast<qint64>(reply.size()));
             if (m_mode == AnswerAndClose) socket->disconnectFromHost();
             if (m_mode == AnswerAndTrickle) {
                 auto* trickle = new QTimer(socket);
@@ -81,7 +86,7 @@ private:
     }
 
     QTcpServer m_server;
-    std::string m_reply;
+    Responder m_respond;
     Mode m_mode;
     std::vector<std::string> m_requests;
 };
@@ -138,6 +143,7 @@ int headerCount(const std::vector<std::string>& lines, const std::string& prefix
 
 class NetworkRequestTest : public ::testing::Test {
 protected:
+    NetworkRequestTest() { tavimo::useSystemProxyRoute(nam); }
     QNetworkAccessManager nam;
 };
 
@@ -351,21 +357,123 @@ TEST_F(NetworkRequestTest, HeadersOverTheCapEndTheRequestAsTooLarge) {
     }
 }
 
-TEST_F(NetworkRequestTest, RedirectIsNotFollowedButItsCookieIsKept) {
-    RawServer server(reply("302 Found", "moved",
-                           "Location: /myhome.html\r\nSet-Cookie: sid=abc123; path=/\r\n"));
+std::string requestPath(const std::string& request) {
+    const std::string line = requestLine(request);
+    const size_t start = line.find(' ') + 1;
+    return line.substr(start, line.find(' ', start) - start);
+}
+
+std::string redirect(int status, const std::string& location, const std::string& extra = {}) {
+    return reply(std::to_string(status) + " Moved", "hop page",
+                 "Location: " + location + "\r\n" + extra);
+}
+
+// Every redirect status, after a POST and a GET: what the next hop sends, and that it still
+// carries the caller's headers.
+TEST_F(NetworkRequestTest, RedirectsAreFollowedAsThePlatformObjectFollowsThem) {
+    struct Case {
+        int status;
+        const char* method;
+        const char* nextMethod;
+        const char* nextBody;
+    };
+    const Case cases[] = {
+        {301, "POST", "GET", ""},
+        {302, "POST", "GET", ""},
+        {303, "POST", "GET", ""},
+        {307, "POST", "POST", "a=1&b=%D6%D0"},
+        {308, "POST", "POST", "a=1&b=%D6%D0"},
+        {302, "GET", "GET", ""},
+        {303, "GET", "GET", ""},
+        {307, "GET", "GET", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.status) + " after " + c.method;
+        RawServer server([&](const std::string& request) {
+            if (requestPath(request) == "/login.aspx")
+                return redirect(c.status, "/myhome.html?x=1");
+            return reply("200 OK", "final page");
+        });
+        NetworkRequestObject request(nam);
+        request.open(c.method, server.url("/login.aspx"), false);
+        request.setRequestHeader("Content-Type", "application/x-www-form-urlencoded");
+        request.setRequestHeader("Referer", "http://127.0.0.1:1/default.html");
+        request.send(std::string(c.method) == "POST" ? "a=1&b=%D6%D0" : "");
+
+        ASSERT_EQ(server.requests().size(), 2u) << what;
+        const std::string& next = server.requests()[1];
+        EXPECT_EQ(requestLine(next), std::string(c.nextMethod) + " /myhome.html?x=1 HTTP/1.1")
+            << what;
+        EXPECT_EQ(requestBody(next), c.nextBody) << what;
+        const auto lines = headerLines(next);
+        EXPECT_NE(headerIndex(lines, "Referer: http://127.0.0.1:1/default.html"), -1) << what;
+        EXPECT_NE(headerIndex(lines, "Content-Type: application/x-www-form-urlencoded"), -1)
+            << what;
+        EXPECT_EQ(request.responseBody(), "final page") << what;
+        EXPECT_TRUE(request.answered()) << what;
+    }
+}
+
+TEST_F(NetworkRequestTest, EveryHopsCookieReachesTheJarAndTheHopsAfterIt) {
+    // The second hop names its target absolutely, on the same server.
+    RawServer site([&](const std::string& request) {
+        const std::string path = requestPath(request);
+        if (path == "/login.aspx") return redirect(302, "/space", "Set-Cookie: sid=S1; path=/\r\n");
+        if (path == "/space")
+            return redirect(303, site.url("/home"), "Set-Cookie: space=S2; path=/\r\n");
+        return reply("200 OK", "home");
+    });
     NetworkRequestObject request(nam);
-    request.open("POST", server.url("/login.aspx"), false);
+    request.open("POST", site.url("/login.aspx"), false);
     request.send("username=a");
 
-    EXPECT_EQ(request.responseBody(), "moved");
-    EXPECT_TRUE(request.answered());
-    EXPECT_EQ(server.requests().size(), 1u);
-    const auto cookies =
-        nam.cookieJar()->cookiesForUrl(QUrl(QString::fromStdString(server.url("/"))));
-    ASSERT_EQ(cookies.size(), 1);
-    EXPECT_EQ(cookies[0].name(), "sid");
-    EXPECT_EQ(cookies[0].value(), "abc123");
+    ASSERT_EQ(site.requests().size(), 3u);
+    EXPECT_EQ(headerIndex(headerLines(site.requests()[0]), "Cookie:"), -1);
+    EXPECT_NE(headerIndex(headerLines(site.requests()[1]), "Cookie: sid=S1"), -1);
+    const auto last = headerLines(site.requests()[2]);
+    const int cookie = headerIndex(last, "Cookie:");
+    ASSERT_NE(cookie, -1);
+    EXPECT_NE(last[cookie].find("sid=S1"), std::string::npos);
+    EXPECT_NE(last[cookie].find("space=S2"), std::string::npos);
+    EXPECT_EQ(request.responseBody(), "home");
+    const auto jar = nam.cookieJar()->cookiesForUrl(QUrl(QString::fromStdString(site.url("/"))));
+    EXPECT_EQ(jar.size(), 2);
+}
+
+// A loop, a chain one hop too long, or a target the platform's object would not go to: the
+// empty reply, after a bounded number of requests. A redirect without a target is a page.
+TEST_F(NetworkRequestTest, ChainsThatEndNowhereReadAsTheEmptyReply) {
+    struct Case {
+        const char* name;
+        int redirects;         // how many hops redirect before a page; -1: every hop
+        std::string location;  // empty: /hop<n+1>
+        std::string body;
+        bool answered;
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"a loop", -1, "/loop", "", false, 11},
+        {"ten redirects", 10, "", "end", true, 11},
+        {"eleven redirects", 11, "", "", false, 11},
+        {"to ftp", 1, "ftp://127.0.0.1/x", "", false, 1},
+        {"to a broken address", 1, "http://", "", false, 1},
+        {"no target", 1, " ", "hop page", true, 1},
+    };
+    for (const auto& c : cases) {
+        RawServer server([&](const std::string& request) {
+            const std::string path = requestPath(request);
+            const int hop = path == "/loop" ? 0 : std::stoi(path.substr(4));
+            if (c.redirects != -1 && hop >= c.redirects) return reply("200 OK", "end");
+            return redirect(302,
+                            c.location.empty() ? "/hop" + std::to_string(hop + 1) : c.location);
+        });
+        NetworkRequestObject request(nam);
+        request.open("GET", server.url(c.redirects == -1 ? "/loop" : "/hop0"), false);
+        request.send("");
+        EXPECT_EQ(request.responseBody(), c.body) << c.name;
+        EXPECT_EQ(request.answered(), c.answered) << c.name;
+        EXPECT_EQ(server.requests().size(), c.requests) << c.name;
+    }
 }
 
 TEST_F(NetworkRequestTest, ClicksWaitUntilTheRequestIsDoneWhileTimersRun) {

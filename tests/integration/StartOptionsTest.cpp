@@ -63,7 +63,7 @@ TEST(StartOptions, OffScreenOnlyWhenNoDisplayIsThere) {
 TEST(StartOptions, TheDelayScaleIsForASiteOnThisMachineOnly) {
     SiteProfile local;  // the demo site's defaults: 127.0.0.1 and localhost
     SiteProfile remote = local;
-    remote.blog = "blog.example.com";
+    remote.blog = {Scheme::Https, "blog.example.com", 0};
     struct Case {
         const char* value;
         const SiteProfile& site;

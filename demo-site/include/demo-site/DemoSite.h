@@ -25,7 +25,9 @@ struct Ports {
 
 // The authorities ("host:port") the pages use when they link to the other roles. An empty one
 // is filled after binding: "127.0.0.1:<port>", and "localhost:<port>" for the avatar role
-// (the check-in page's avatar marker needs at least four letters of host name).
+// (the check-in page's avatar marker needs at least four letters of host name). On a site that
+// serves https each filled value carries its scheme, "https://127.0.0.1:<port>", as the
+// program's settings write it; a given value may too.
 struct Authorities {
     std::string signIn;
     std::string space;
@@ -35,6 +37,12 @@ struct Authorities {
     std::string avatar;
     std::string maker;
 };
+
+// How the sign-in host answers a good login: with the account's home page itself; with a 302
+// to the personal space's home page, whose reply opens a second session (kSpaceCookie) that
+// every signed-in page then asks for as well; or with a 302 back to the login address,
+// forever (a GET of it too).
+enum class LoginAnswer { Page, RedirectToSpace, RedirectLoop };
 
 struct DemoSiteOptions {
     Ports ports;
@@ -46,6 +54,10 @@ struct DemoSiteOptions {
     int dailyLimit = 100;               // accepted messages per account per calendar day
     int friendCount = -1;               // the first N seed friends on the friend pages; -1: all
     int taskUserCount = -1;             // the first N users of the check-in task page; -1: all
+    LoginAnswer loginAnswer = LoginAnswer::Page;
+    // PEM files: when both are given every role serves https with them instead of http.
+    std::string tlsCertFile;
+    std::string tlsKeyFile;
     // The clock that decides the calendar day of the daily limit; system time when empty.
     std::function<std::chrono::system_clock::time_point()> clock;
 };
@@ -68,7 +80,8 @@ enum class PostResult { Posted, Limit, Refused };
 struct PostRecord {
     std::string account;
     int ownerId = 0;
-    std::string message;
+    std::string message;       // UTF-8
+    std::string messageBytes;  // as posted: the form value's GBK bytes
     PostResult outcome = PostResult::Refused;
 };
 struct VisitRecord {
@@ -94,6 +107,8 @@ struct Record {
 
 // The name of the session cookie the sign-in host sets.
 inline constexpr const char* kSessionCookie = "BlogSession";
+// The second session cookie, set by the personal space after a redirected login.
+inline constexpr const char* kSpaceCookie = "SpaceSession";
 
 class DemoSite {
 public:
@@ -103,7 +118,8 @@ public:
     DemoSite& operator=(const DemoSite&) = delete;
 
     // Binds every role on 127.0.0.1 and starts serving; every server listens before it
-    // returns. False (and nothing left running) when a port cannot be bound.
+    // returns. False (and nothing left running) when a port cannot be bound or the
+    // certificate does not load.
     bool start();
     // Stops every server and joins their threads; safe to call twice.
     void stop();

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "platform/SharedCookieJar.h"
+#include "platform/SystemProxyRoute.h"
 #include "settings/ProfileFile.h"
 #include "text/Gbk.h"
 
@@ -66,6 +67,7 @@ void ProgramRig::start() {
     m_profile = std::make_unique<QWebEngineProfile>();  // off the record, as the program's
     m_network = std::make_unique<QNetworkAccessManager>();
     m_network->setCookieJar(new SharedCookieJar(m_profile->cookieStore(), m_network.get()));
+    useSystemProxyRoute(*m_network);
     m_requests = std::make_unique<NetworkRequestFactory>(*m_network, m_limits);
     m_desktop =
         std::make_unique<QtDesktop>([this](const std::string& url) { opened.push_back(url); });
@@ -73,7 +75,7 @@ void ProgramRig::start() {
 
     const SiteProfile siteProfile = m_settings->siteProfile();
     m_window = std::make_unique<MainWindow>(m_profile.get());
-    m_window->setMakerAuthority(siteProfile.maker);
+    m_window->setMaker(siteProfile.maker);
     m_window->setTimeScale(m_timeScale);
     m_window->setMessageBoxAnswerer(
         [this](const std::string& text, int buttons, const std::string&) {

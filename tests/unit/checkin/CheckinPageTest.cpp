@@ -30,20 +30,22 @@ std::string user(const std::string& id) {
            "lhost:18086/a/" + id + ".jpg'/></a></dd></dl>";
 }
 
-TEST(AvatarMarker, IsSrcAndTheFirstFourBytesOfTheHostName) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"localhost:18086", "src='http://loca"},
-        {"127.0.0.1:18086", "src='http://127."},
-        {"img.example.com", "src='http://img."},
-        {"abc:1", "src='http://abc"},  // a short host name is taken whole, without the port
-        {"ab", "src='http://ab"},
-        {"[::1]:18086", "src='http://[::1"},
-        {"", "src='http://"},
+TEST(AvatarMarker, IsSrcTheSchemeAndTheFirstFourBytesOfTheHostName) {
+    const std::pair<SiteAddress, const char*> cases[] = {
+        {{Scheme::Http, "localhost", 18086}, "src='http://loca"},
+        {{Scheme::Http, "127.0.0.1", 18086}, "src='http://127."},
+        {{Scheme::Http, "img.example.com", 0}, "src='http://img."},
+        {{Scheme::Http, "abc", 1}, "src='http://abc"},  // a short host name is taken whole
+        {{Scheme::Http, "ab", 0}, "src='http://ab"},
+        {{Scheme::Http, "[::1]", 18086}, "src='http://[::1"},
+        {{Scheme::Http, "", 0}, "src='http://"},
+        {{Scheme::Https, "localhost", 443}, "src='https://loca"},
+        {{Scheme::Https, "img.example.com", 0}, "src='https://img."},
     };
-    for (const auto& [authority, expected] : cases) {
-        EXPECT_EQ(avatarMarker(authority), expected) << authority;
+    for (const auto& [avatar, expected] : cases) {
+        EXPECT_EQ(avatarMarker(avatar), expected) << avatar.text();
     }
-    EXPECT_EQ(avatarMarker("localhost:18086").size(), 16u);
+    EXPECT_EQ(avatarMarker(SiteProfile{}.avatar).size(), 16u);
 }
 
 struct CutCase {
@@ -91,15 +93,18 @@ TEST(CheckinPage, CutsOneEntryPerAvatarWithTheIdBeforeItsUserLink) {
 }
 
 TEST(CheckinPage, OnePassCutEqualsThePlainRuleOnGeneratedPages) {
-    // A 15-byte marker too: the step past a marker stays 17 bytes whatever its length.
-    const std::string markers[] = {kMarker, avatarMarker("abc:1")};
+    // A 15-byte and an https 17-byte marker too: the step past a marker stays 17 bytes
+    // whatever its length.
+    const std::string markers[] = {kMarker, avatarMarker({Scheme::Http, "abc", 1}),
+                                   avatarMarker({Scheme::Https, "localhost", 0})};
     std::mt19937 rng(20240614);
     std::size_t entries = 0;
     for (int round = 0; round < 6000; ++round) {
-        const std::string& marker = markers[round % 2];
+        const std::string& marker = markers[round % 3];
         const std::vector<std::string> pieces = {marker,
                                                  marker,
                                                  "src='http://",
+                                                 "src='https://",
                                                  "src='",
                                                  "<dd><a href=",
                                                  "<dd><a href=",

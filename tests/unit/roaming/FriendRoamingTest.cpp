@@ -123,6 +123,31 @@ TEST_F(Roaming, TheMessagePostRequest) {
               "&divEmotionsName=EmotionsDivMSG&iptTxtcontentName=iptTxtcontentMSG");
 }
 
+// A typed message reaches the site as a browser on a GBK page sends it: GBK's bytes where
+// GBK has the character, a character reference (escaped like any other text) where not.
+TEST(RoamingText, TypedCharactersReachThePostBodyAsABrowserSendsThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"€", "%80"},
+        {"中", "%D6%D0"},
+        {"😀", "%26%23128512%3B"},
+        {"㐀", "%26%2313312%3B"},
+        {"€中😀㐀", "%80%D6%D0%26%23128512%3B%26%2313312%3B"},
+    };
+    for (const auto& [typed, encoded] : cases) {
+        Scenario fresh;
+        fresh.h.login();
+        fresh.h.window.tick();
+        fresh.h.window.type(Unit::编辑框_留言内容, typed);
+        fresh.h.window.type(Unit::编辑框_好友开始数, "2");
+        fresh.h.window.click(Unit::按钮_开始留言);
+        const auto posts = fresh.h.site.sentTo("writeMsgJs");
+        ASSERT_EQ(posts.size(), 1u) << typed;
+        EXPECT_EQ(posts[0].body.substr(0, posts[0].body.find("&ParentUserID=")),
+                  std::string("iptTxtcontentMSG=") + encoded)
+            << typed;
+    }
+}
+
 // The start position: how many entries the messaging phase skips, and what is saved after it.
 TEST_F(Roaming, StartPositionTable) {
     const struct {

@@ -159,22 +159,23 @@ TEST_F(AppSettingsTest, SavesIntoAnUnwritablePlaceAreReported) {
 }
 
 TEST_F(AppSettingsTest, SiteHostsComeFromTheFileWhenWellFormed) {
-    EXPECT_EQ(settings().siteProfile().authority(Role::Blog), SiteProfile{}.blog) << "no file";
+    EXPECT_EQ(settings().siteProfile().address(Role::Blog), SiteProfile{}.blog) << "no file";
     put(config(),
-        "[站点]\r\n登录主机=login.example:8080\r\n博客主机=blog.example\r\n头像主机=[::1]:9\r\n"_gbk);
+        "[站点]\r\n登录主机=login.example:8080\r\n博客主机=blog.example\r\n头像主机=[::1]:9\r\n"
+        "社区主机=https://community.example\r\n"_gbk);
     const SiteProfile profile = settings().siteProfile();
     const SiteProfile defaults;
-    EXPECT_EQ(profile.signIn, "login.example:8080");
-    EXPECT_EQ(profile.blog, "blog.example");
-    EXPECT_EQ(profile.avatar, "[::1]:9");
+    EXPECT_EQ(profile.signIn.text(), "login.example:8080");
+    EXPECT_EQ(profile.blog.text(), "blog.example");
+    EXPECT_EQ(profile.avatar.text(), "[::1]:9");
+    EXPECT_EQ(profile.url(Role::Community, "/x"), "https://community.example/x");
     EXPECT_EQ(profile.space, defaults.space);
-    EXPECT_EQ(profile.community, defaults.community);
     EXPECT_EQ(profile.signOut, defaults.signOut);
     EXPECT_EQ(profile.maker, defaults.maker);
 }
 
 TEST_F(AppSettingsTest, MalformedHostsFallBackToTheDefaults) {
-    const char* malformed[] = {"", "http://x:1", "x:1/path", "a b:1", "x:99999"};
+    const char* malformed[] = {"", "ftp://x:1", "https://x/", "x:1/path", "a b:1", "x:99999"};
     for (const char* value : malformed) {
         put(config(), "[站点]\r\n空间主机="_gbk + value + "\r\n");
         EXPECT_EQ(settings().siteProfile().space, SiteProfile{}.space) << value;

@@ -185,13 +185,13 @@ TEST(UpdateCheck, YesOpensTheMakersDownloadPage) {
 
 TEST(WindowCreated, TheSiteProfileComesFromTheSettingsFile) {
     Harness h;
-    h.writeConfig("[站点]\r\n作者主机=maker.example:8080\r\n博客主机=bad host\r\n");
+    h.writeConfig("[站点]\r\n作者主机=https://maker.example:8443\r\n博客主机=bad host\r\n");
     h.start();
     h.program->windowCreated();
-    EXPECT_EQ(h.window.trace().front(), "navigate http://maker.example:8080/soft");
+    EXPECT_EQ(h.window.trace().front(), "navigate https://maker.example:8443/soft");
     EXPECT_EQ(h.desktop.downloads,
-              std::vector<std::string>{"http://maker.example:8080/soft/updata.txt"});
-    EXPECT_EQ(h.program->context().site.blog,
+              std::vector<std::string>{"https://maker.example:8443/soft/updata.txt"});
+    EXPECT_EQ(h.program->context().site.blog.text(),
               "127.0.0.1:18083");  // a malformed value keeps the default
 }
 

@@ -116,14 +116,43 @@ TEST(Gbk, ConvertsBothWaysAndKeepsGoingPastBadBytes) {
     EXPECT_EQ(gbkToUtf8("\xD6\xD0"
                         "a"),
               "中a");
-    EXPECT_EQ(gbkToUtf8(std::string("a\x80"
+    EXPECT_EQ(gbkToUtf8(std::string("a\xFF"
                                     "b")),
               "a\xEF\xBF\xBD"
-              "b");                                               // 0x80 alone is no GBK character
+              "b");                                               // 0xFF alone is no GBK character
     EXPECT_EQ(gbkToUtf8(std::string("a\xD6")), "a\xEF\xBF\xBD");  // cut-off double byte
-    EXPECT_EQ(gbkToUtf8(utf8ToGbk("留言成功了 & 𠀀")),
-              "留言成功了 & 𠀀");  // GB18030 covers every character
+    EXPECT_EQ(gbkToUtf8(utf8ToGbk("留言成功了 & 中")), "留言成功了 & 中");
     EXPECT_EQ(utf8ToGbk(""), "");
+}
+
+// What a browser sends from a form on a GBK page: GBK's bytes where GBK has the character,
+// a numeric character reference where it has none.
+TEST(Gbk, TypedTextBecomesWhatABrowserOnAGbkPageSends) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"€", "\x80"},                          // GBK's own euro, not GB18030's A2E3
+        {"中", "\xD6\xD0"},                     // a CJK character of GBK
+        {"é", "\xA8\xA6"},                      // a pinyin letter GBK holds
+        {"😀", "&#128512;"},                     // an emoji, beyond the basic plane
+        {"㐀", "&#13312;"},                     // four bytes in GB18030, none in GBK
+        {"ß", "&#223;"},                        // the same for a Latin letter
+        {"a€中😀b", "a\x80\xD6\xD0&#128512;b"},  // mixed, in order
+        {"&#65;", "&#65;"},                     // a typed reference stays as typed
+        {"\xFF", "?"},                          // a byte that is no UTF-8
+    };
+    for (const auto& [typed, sent] : cases) EXPECT_EQ(utf8ToGbk(typed), sent) << typed;
+}
+
+TEST(Gbk, GbksEuroAndGb18030sEuroBothReadBack) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"\x80", "€"},
+        {"\xA2\xE3", "€"},
+        {"a\x80\xD6\xD0", "a€中"},
+        {"\x81\x80", "亐"},                // 0x80 as the second byte of a pair is no euro
+        {"&#128512;", "&#128512;"},        // a reference reads as its own text
+        {"\x81\x30\x81\x30", "\xC2\x80"},  // a GB18030 four-byte sequence still reads
+    };
+    for (const auto& [bytes, shown] : cases) EXPECT_EQ(gbkToUtf8(bytes), shown) << shown;
+    EXPECT_EQ(gbkToUtf8(utf8ToGbk("€中")), "€中");
 }
 
 }  // namespace
