@@ -56,7 +56,7 @@ SiteProfile allOn(const std::string& authority) {
     SiteProfile site;
     for (Role role :
          {Role::SignIn, Role::Space, Role::Blog, Role::Community, Role::SignOut, Role::Maker})
-        site.authority(role) = authority;
+        site.address(role) = *parseSiteAddress(authority);
     return site;
 }
 

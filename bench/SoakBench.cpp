@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     demo::DemoSite site(options);
     if (!site.start()) return 1;
     SiteProfile profile;
-    profile.blog = site.authorities().blog;
+    profile.blog = *parseSiteAddress(site.authorities().blog);
 
     print("start", 0);
     {
