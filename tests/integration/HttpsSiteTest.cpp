@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSslCertificate>
@@ -102,10 +101,7 @@ TEST_F(HttpsSite, LoginHarvestAndACreditedVisitOverHttps) {
     }
     EXPECT_EQ(record.updateChecks.size(), 1u);  // the maker's update file came over https
 
-    const int blog = qobject_cast<QListWidget*>(rig.unit("列表框_好友列表"))
-                         ->item(0)
-                         ->data(MainWindow::kItemValueRole)
-                         .toInt();
+    const int blog = rig.window().listValue(0);
     const std::string url = blogUrl(rig.program().context().site, blog);
     EXPECT_EQ(url, hosts.blog + "/" + std::to_string(blog));
     rig.window().navigate(url);

@@ -4,7 +4,6 @@
 // what passes through it.
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -140,10 +139,7 @@ TEST(ProxyRoute, RequestsAndPageViewVisitsTakeTheSameRoute) {
         const demo::Authorities hosts = rig.site().authorities();
         rig.login();
         EXPECT_EQ(rig.status(), "提取完毕,共提取到25个好友.") << c.noProxy;
-        const int blog = qobject_cast<QListWidget*>(rig.unit("列表框_好友列表"))
-                             ->item(0)
-                             ->data(MainWindow::kItemValueRole)
-                             .toInt();
+        const int blog = rig.window().listValue(0);
         rig.window().navigate(blogUrl(rig.program().context().site, blog));
         EXPECT_TRUE(QTest::qWaitFor([&] { return credited(rig.site().status(), blog); }, 20000))
             << c.noProxy;

@@ -3,7 +3,6 @@
 // that redirects to itself. And what a person types beyond GBK, on its way to the site.
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QTest>
 
 #include "access/Recipes.h"
@@ -20,10 +19,7 @@ demo::DemoSiteOptions answering(demo::LoginAnswer answer, int friends = -1) {
 }
 
 int friendId(ProgramRig& rig, int row) {
-    return qobject_cast<QListWidget*>(rig.unit("列表框_好友列表"))
-        ->item(row)
-        ->data(MainWindow::kItemValueRole)
-        .toInt();
+    return rig.window().listValue(row);
 }
 
 int creditedVisits(const demo::Record& record, int blogId) {
