@@ -59,11 +59,14 @@ AppSettings::AppSettings(std::filesystem::path configDir, std::filesystem::path 
       m_version(programDir / "version.ini"),
       m_passwords(passwords) {}
 
+bool AppSettings::isInstalledCopy(const std::filesystem::path& programDir) {
+    return programDir.string().rfind("/usr/", 0) == 0;
+}
+
 std::filesystem::path AppSettings::chooseConfigDir(const std::filesystem::path& programDir) {
-    // An installed copy (under /usr, /usr/local included) never keeps settings beside the
-    // program, even for root who could write there: that folder belongs to the package.
-    const bool installed = programDir.string().rfind("/usr/", 0) == 0;
-    if (!installed && files::canCreateFileIn(programDir)) return programDir;
+    // An installed copy never keeps settings beside the program, even for root who could
+    // write there.
+    if (!isInstalledCopy(programDir) && files::canCreateFileIn(programDir)) return programDir;
     const std::filesystem::path dir = files::userConfigBase() / "Tavimo";
     // Owner only: the folder holds the account name and the message text.
     files::createPrivateFolder(dir);

@@ -21,6 +21,8 @@ public:
     // The program directory when a file can be created there (the portable layout), else
     // $XDG_CONFIG_HOME/Tavimo (default ~/.config/Tavimo), created owner-only as needed.
     static std::filesystem::path chooseConfigDir(const std::filesystem::path& programDir);
+    // A copy installed under /usr (/usr/local included): its folder belongs to the package.
+    static bool isInstalledCopy(const std::filesystem::path& programDir);
 
     bool configExists() const override;
 

@@ -45,7 +45,19 @@ void Program::windowCreated(std::function<void()> ready) {
         const HandlerScope scope(m_context);
         runWindowCreated(m_context, arrive);
     }
+    applyChangedSite();
     arrive();
+}
+
+void Program::changeSite(SiteProfile site) {
+    m_changedSite = std::move(site);
+    applyChangedSite();
+}
+
+void Program::applyChangedSite() {
+    if (!m_changedSite || m_context.workflowRunning) return;
+    m_context.site = std::move(*m_changedSite);
+    m_changedSite.reset();
 }
 
 bool Program::refuseWhileBusy() {
@@ -78,11 +90,13 @@ void Program::clicked(Unit unit) {
         default:
             break;
     }
+    applyChangedSite();
 }
 
 void Program::leftButtonDown(Unit unit) {
     const HandlerScope scope(m_context);
     openLink(m_context, unit);
+    applyChangedSite();
 }
 
 void Program::exit() { exitRoutine(m_context.state); }
