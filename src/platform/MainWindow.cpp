@@ -1,7 +1,9 @@
 #include "platform/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QListView>
@@ -86,6 +88,21 @@ void MainWindow::buildUnits(QWebEngineProfile* profile) {
     small.setPixelSize(11);
     m_progress->setFont(small);
     m_progress->setHidden(true);
+    connectPreferences();
+}
+
+// Not a unit of the form either: the window's context menu (a right click on the panel's
+// background) and Ctrl+, open the preferences.
+void MainWindow::connectPreferences() {
+    auto* action = new QAction(QStringLiteral("设置…"), this);
+    action->setObjectName(QStringLiteral("openPreferences"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    action->setShortcutVisibleInContextMenu(true);
+    connect(action, &QAction::triggered, this, [this] {
+        if (m_preferences && !m_closed) m_preferences();
+    });
+    addAction(action);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void MainWindow::connectEvents() {
@@ -133,10 +150,16 @@ void MainWindow::setMaker(const SiteAddress& maker) {
     if (statusUntouched) m_status->setText(initialStatus());
 }
 
+void MainWindow::setTitleNote(const QString& note) {
+    m_titleNote = note;
+    applyMaker();
+}
+
 void MainWindow::applyMaker() {
     setWindowTitle(QStringLiteral("Tavimo1.292---Brenhold ") +
                    QString::fromStdString(m_maker.authority()) + QStringLiteral("/soft") +
-                   QString::fromUtf8("  QQ：10000"));
+                   QString::fromUtf8("  QQ：10000") +
+                   (m_titleNote.isEmpty() ? QString() : QStringLiteral("  ") + m_titleNote));
     m_donate->setTarget(QString::fromStdString(m_maker.origin() + "/donate.html"));
 }
 
@@ -215,6 +238,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     for (QEventLoop* loop : m_delayLoops) loop->quit();
     for (const QPointer<QMessageBox>& box : m_openBoxes)
         if (box) box->reject();
+    // The preferences and any other dialog of the window go with it.
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) dialog->close();
     event->accept();
 }
 

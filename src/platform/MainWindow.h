@@ -56,6 +56,12 @@ public:
     ~MainWindow() override;
 
     void setHandlers(Handlers handlers);
+    // Opens the preferences: "设置…" in the window's context menu, and Ctrl+,.
+    void setPreferencesHandler(std::function<void()> handler) {
+        m_preferences = std::move(handler);
+    }
+    // A few words after the title (this run's demo account).
+    void setTitleNote(const QString& note);
     // The maker's site: caption, status line and donation link point there.
     void setMaker(const SiteAddress& maker);
     // Delays wait ms * scale; tests shrink 40 000 ms to a few.
@@ -100,6 +106,7 @@ protected:
 private:
     void buildUnits(QWebEngineProfile* profile);
     void connectEvents();
+    void connectPreferences();
     void applyMaker();
     QString initialStatus() const;
     void applyOuterSize();
@@ -124,6 +131,8 @@ private:
     HyperlinkBox* m_donate = nullptr;
     QProgressBar* m_progress = nullptr;
     Handlers m_handlers;
+    std::function<void()> m_preferences;
+    QString m_titleNote;
     MessageBoxAnswerer m_answerer;
     SiteAddress m_maker = SiteProfile{}.maker;
     double m_timeScale = 1.0;

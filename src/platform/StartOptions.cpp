@@ -12,6 +12,11 @@ bool isSet(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
+bool isOurs(std::string_view argument) {
+    return argument == "--auto" || argument == "--demo" || argument == "--preferences" ||
+           argument == "--help" || argument == "-h";
+}
+
 bool onThisMachine(const SiteAddress& address) {
     const std::string_view host = address.host;
     return host == "localhost" || host == "[::1]" || host.substr(0, 4) == "127.";
@@ -23,9 +28,30 @@ StartOptions parseStartOptions(int argc, char** argv) {
     StartOptions options;
     // Every other argument is left to the application object (Qt's -platform and the like).
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--auto") options.unattended = true;
+        const std::string_view argument(argv[i]);
+        options.unattended = options.unattended || argument == "--auto";
+        options.demo = options.demo || argument == "--demo";
+        options.preferences = options.preferences || argument == "--preferences";
+        options.help = options.help || argument == "--help" || argument == "-h";
     }
     return options;
+}
+
+QStringList unknownOptions(const QStringList& arguments) {
+    QStringList unknown;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!isOurs(arguments[i].toStdString())) unknown << arguments[i];
+    }
+    return unknown;
+}
+
+QString startOptionsUsage() {
+    return QStringLiteral(
+        "Usage: tavimo [--demo] [--preferences] [--auto]\n"
+        "  --demo         work the bundled demo site (account demo, password demo123) on free\n"
+        "                 loopback ports inside this process; nothing of it is saved\n"
+        "  --preferences  open the preferences (the site's hosts) once the window is up\n"
+        "  --auto         the daily run without a person\n");
 }
 
 void drawOffscreenWithoutDisplay() {

@@ -1,15 +1,28 @@
 #pragma once
 // What the command line asks of this start: a daily run without a person (--auto), or the
-// window for a person. Read before the application object exists.
+// window for a person, perhaps on the demo site or with the preferences open. Read before the
+// application object exists.
+#include <QString>
+#include <QStringList>
+
 #include "core/SiteProfile.h"
 
 namespace tavimo {
 
 struct StartOptions {
-    bool unattended = false;  // --auto
+    bool unattended = false;   // --auto
+    bool demo = false;         // --demo: work the bundled demo site, inside this process
+    bool preferences = false;  // --preferences: open the preferences once the window is up
+    bool help = false;         // --help
 };
 
 StartOptions parseStartOptions(int argc, char** argv);
+
+// The options left once the application object has taken Qt's own (-platform and the like)
+// that are none of ours: they are reported, and otherwise ignored.
+QStringList unknownOptions(const QStringList& arguments);
+
+QString startOptionsUsage();
 
 // An unattended run on a machine without a display (a timer, a server) draws off screen.
 void drawOffscreenWithoutDisplay();

@@ -27,6 +27,16 @@ std::string siteValueProblem(Role role, std::string_view value) {
     return "格式不对：应为“主机:端口”，例如 blog.example.com:80，不带 http:// 和路径";
 }
 
+SiteProfile siteProfileOf(const SiteValues& values) {
+    SiteProfile profile;
+    for (std::size_t i = 0; i < kSiteRoles.size(); ++i) {
+        if (!values[i].empty() && siteValueProblem(kSiteRoles[i], values[i]).empty()) {
+            profile.authority(kSiteRoles[i]) = values[i];
+        }
+    }
+    return profile;
+}
+
 SiteValues storedSiteValues(const ProfileFile& file) {
     SiteValues values;
     for (std::size_t i = 0; i < kSiteRoles.size(); ++i) {

@@ -21,6 +21,10 @@ using SiteValues = std::array<std::string, kSiteRoles.size()>;
 // Every check of a site value goes through here.
 std::string siteValueProblem(Role role, std::string_view value);
 
+// The hosts the program works with for these values: a usable value replaces its role's
+// built-in default.
+SiteProfile siteProfileOf(const SiteValues& values);
+
 // The values as the file holds them (GBK bytes, normally plain ASCII), empty when absent.
 SiteValues storedSiteValues(const ProfileFile& file);
 

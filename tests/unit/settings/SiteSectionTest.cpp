@@ -62,6 +62,11 @@ TEST_F(SiteSectionTest, StoredValuesAreReadAsTheFileHoldsThem) {
     EXPECT_EQ(values[2], "blog.example:81");
     EXPECT_EQ(values[6], "http://bad") << "a bad value is shown so that it can be mended";
     EXPECT_EQ(values[0], "");
+
+    const SiteProfile profile = siteProfileOf(values);
+    EXPECT_EQ(profile.blog, "blog.example:81");
+    EXPECT_EQ(profile.maker, SiteProfile{}.maker) << "the bad value falls back";
+    EXPECT_EQ(profile.signIn, SiteProfile{}.signIn);
 }
 
 TEST_F(SiteSectionTest, BuiltInSiteOnlyWhenNoRoleHasAUsableValue) {

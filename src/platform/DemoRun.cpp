@@ -1,0 +1,59 @@
+#include "platform/DemoRun.h"
+
+#include "demo-site/CommandLine.h"
+#include "demo-site/DemoSite.h"
+#include "settings/ProfileFile.h"
+#include "text/Gbk.h"
+
+namespace tavimo {
+
+DemoRun::DemoRun() {
+    demo::DemoSiteOptions options;
+    options.ports = demo::Ports{0, 0, 0, 0, 0, 0, 0, 0};
+    options.account = kAccount;
+    options.password = kPassword;
+    m_site = std::make_unique<demo::DemoSite>(std::move(options));
+}
+
+DemoRun::~DemoRun() { m_site->stop(); }
+
+bool DemoRun::start() {
+    if (!m_folder.isValid() || !m_site->start()) return false;
+    // The window-created sequence loads the demo account into its boxes; its password is
+    // in the run's memory store, so one click on 登陆 starts.
+    ProfileFile config(settingsFolder() / "config.ini");
+    m_passwords.save(kAccount, kPassword);
+    return config.write("相关设置"_gbk, "帐号"_gbk, kAccount);
+}
+
+SiteProfile DemoRun::site() const {
+    const demo::Authorities hosts = m_site->authorities();
+    SiteProfile site;
+    site.signIn = hosts.signIn;
+    site.space = hosts.space;
+    site.blog = hosts.blog;
+    site.community = hosts.community;
+    site.signOut = hosts.signOut;
+    site.avatar = hosts.avatar;
+    site.maker = hosts.maker;
+    return site;
+}
+
+std::string DemoRun::servingText() const {
+    return demo::servingText(m_site->ports(), m_site->authorities());
+}
+
+std::filesystem::path DemoRun::settingsFolder() const { return m_folder.path().toStdString(); }
+
+bool DemoRun::SessionPasswords::save(const std::string& account, const std::string& password) {
+    m_entries[account] = password;
+    return true;
+}
+
+std::optional<std::string> DemoRun::SessionPasswords::load(const std::string& account) {
+    const auto it = m_entries.find(account);
+    if (it == m_entries.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace tavimo

@@ -1,0 +1,54 @@
+#pragma once
+// A demo run (--demo): the bundled demo site inside this process on free loopback ports, and
+// a run that works it without touching the user's own settings: config.ini lies in a
+// temporary folder, and the password lives in memory.
+#include <QTemporaryDir>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/PasswordStore.h"
+#include "core/SiteProfile.h"
+
+namespace tavimo {
+
+namespace demo {
+class DemoSite;
+}
+
+class DemoRun {
+public:
+    static constexpr const char* kAccount = "demo";
+    static constexpr const char* kPassword = "demo123";
+
+    DemoRun();
+    ~DemoRun();
+
+    // Starts the site and prepares the run's settings folder; false when the site cannot
+    // listen or the folder cannot be made.
+    bool start();
+
+    SiteProfile site() const;
+    // The site's addresses, one line per role, for the terminal.
+    std::string servingText() const;
+    std::filesystem::path settingsFolder() const;
+    PasswordStore& passwords() { return m_passwords; }
+
+private:
+    class SessionPasswords : public PasswordStore {
+    public:
+        bool save(const std::string& account, const std::string& password) override;
+        std::optional<std::string> load(const std::string& account) override;
+
+    private:
+        std::map<std::string, std::string> m_entries;
+    };
+
+    std::unique_ptr<demo::DemoSite> m_site;
+    QTemporaryDir m_folder;
+    SessionPasswords m_passwords;
+};
+
+}  // namespace tavimo

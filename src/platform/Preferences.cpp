@@ -1,0 +1,51 @@
+#include "platform/Preferences.h"
+
+#include <QUrl>
+
+#include "core/Desktop.h"
+#include "platform/DailyScheduleBox.h"
+#include "platform/MainWindow.h"
+#include "platform/PreferencesDialog.h"
+#include "shell/Program.h"
+
+namespace tavimo {
+
+Preferences::Preferences(MainWindow& window, Program& program, Desktop& desktop, Setup setup)
+    : m_window(window), m_program(program), m_desktop(desktop), m_setup(std::move(setup)) {}
+
+PreferencesDialog* Preferences::dialog() const { return m_dialog; }
+
+void Preferences::open() {
+    if (m_dialog) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
+    const ProfileFile file(m_setup.location.file());
+    PreferencesDialog::Setup setup;
+    setup.stored = storedSiteValues(file);
+    setup.location = m_setup.location;
+    setup.workflowRunning = m_program.isWorkflowRunning();
+    setup.demoRun = m_setup.demoRun;
+    setup.probeDeadline = m_setup.probeDeadline;
+    setup.save = [file](const SiteValues& values) { return saveSiteValues(file, values); };
+    setup.openFolder = [this](const std::filesystem::path& dir) {
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(dir.string()));
+        m_desktop.openUrl(url.toEncoded().toStdString());
+    };
+
+    m_dialog = new PreferencesDialog(std::move(setup), &m_window);
+    if (m_setup.schedule) m_dialog->addGroup(new DailyScheduleBox(*m_setup.schedule, m_dialog));
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog->setWindowModality(Qt::WindowModal);
+    PreferencesDialog* dialog = m_dialog;
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (m_setup.demoRun) return;
+        const SiteProfile site = siteProfileOf(dialog->values());
+        m_program.changeSite(site);
+        m_window.setMakerAuthority(site.maker);
+    });
+    m_dialog->open();
+}
+
+}  // namespace tavimo

@@ -1,0 +1,44 @@
+#pragma once
+// Opens the preferences over the main window, one at a time, and puts what OK saved to work:
+// the program's next workflow and the window's maker links use the new hosts.
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+
+#include "settings/ConfigLocation.h"
+
+namespace tavimo {
+
+class DailySchedule;
+class Desktop;
+class MainWindow;
+class PreferencesDialog;
+class Program;
+
+class Preferences : public QObject {
+    Q_OBJECT
+public:
+    struct Setup {
+        ConfigLocation location;
+        // A demo run keeps working the demo site; what OK saves is for the next start.
+        bool demoRun = false;
+        // The daily run's group ("每天自动运行"), when this start offers it.
+        DailySchedule* schedule = nullptr;
+        std::chrono::milliseconds probeDeadline = std::chrono::seconds(4);
+    };
+
+    Preferences(MainWindow& window, Program& program, Desktop& desktop, Setup setup);
+
+    // Shows the dialog without blocking: a workflow waiting in a delay goes on meanwhile.
+    void open();
+    PreferencesDialog* dialog() const;
+
+private:
+    MainWindow& m_window;
+    Program& m_program;
+    Desktop& m_desktop;
+    Setup m_setup;
+    QPointer<PreferencesDialog> m_dialog;
+};
+
+}  // namespace tavimo
