@@ -22,8 +22,8 @@ bool DemoRun::start() {
     // The window-created sequence loads the demo account into its boxes; its password is
     // in the run's memory store, so one click on 登陆 starts.
     ProfileFile config(settingsFolder() / "config.ini");
-    m_passwords.save(kAccount, kPassword);
-    return config.write("相关设置"_gbk, "帐号"_gbk, kAccount);
+    m_passwords.save(kAccount, kPassword, [](bool) {});
+    return static_cast<bool>(config.write("相关设置"_gbk, "帐号"_gbk, kAccount));
 }
 
 SiteProfile DemoRun::site() const {
@@ -45,15 +45,16 @@ std::string DemoRun::servingText() const {
 
 std::filesystem::path DemoRun::settingsFolder() const { return m_folder.path().toStdString(); }
 
-bool DemoRun::SessionPasswords::save(const std::string& account, const std::string& password) {
+// Memory answers at once.
+void DemoRun::SessionPasswords::save(const std::string& account, const std::string& password,
+                                     Stored done) {
     m_entries[account] = password;
-    return true;
+    done(true);
 }
 
-std::optional<std::string> DemoRun::SessionPasswords::load(const std::string& account) {
+void DemoRun::SessionPasswords::load(const std::string& account, Loaded done) {
     const auto it = m_entries.find(account);
-    if (it == m_entries.end()) return std::nullopt;
-    return it->second;
+    done(it == m_entries.end() ? std::nullopt : std::optional<std::string>(it->second));
 }
 
 }  // namespace tavimo

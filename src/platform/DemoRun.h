@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/PasswordStore.h"
@@ -39,8 +38,8 @@ public:
 private:
     class SessionPasswords : public PasswordStore {
     public:
-        bool save(const std::string& account, const std::string& password) override;
-        std::optional<std::string> load(const std::string& account) override;
+        void save(const std::string& account, const std::string& password, Stored done) override;
+        void load(const std::string& account, Loaded done) override;
 
     private:
         std::map<std::string, std::string> m_entries;

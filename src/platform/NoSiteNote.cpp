@@ -33,6 +33,7 @@ void NoSiteNote::check() {
     const QUrl startPage(QString::fromStdString(m_site.url(Role::Maker, "/soft")));
     const QUrl signIn(QString::fromStdString(m_site.url(Role::SignIn, "/login.aspx")));
     m_probe->ask(signIn, [this, startPage](const HostProbe::Answer& answer) {
+        m_decided = true;
         // A page the user went to since (a login shows the personal space) is left alone.
         if (answer.answered || m_window.isClosed() || m_window.pageView()->url() != startPage) {
             return;

@@ -23,6 +23,7 @@ public:
     // Asks the sign-in host once; when it does not answer and the page view still shows the
     // page the start sent it to, the note takes its place.
     void check();
+    bool decided() const { return m_decided; }  // the sign-in host's answer is in
     bool shown() const { return m_shown; }
 
     static QString noteHtml();
@@ -32,6 +33,7 @@ private:
     SiteProfile m_site;
     HostProbe* m_probe;
     bool m_asked = false;
+    bool m_decided = false;
     bool m_shown = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/SharedCookieJar.h"
 #include "platform/SystemProxyRoute.h"
 #include "settings/ProfileFile.h"
+#include "settings/SiteSection.h"
 #include "text/Gbk.h"
 
 namespace tavimo::test {
@@ -26,7 +27,7 @@ demo::DemoSiteOptions onFreePorts(demo::DemoSiteOptions options) {
 }  // namespace
 
 ProgramRig::ProgramRig(double timeScale, demo::DemoSiteOptions options)
-    : ProgramRig(RigOptions{timeScale, std::move(options), {}, {}}) {}
+    : ProgramRig(RigOptions{timeScale, std::move(options), {}, {}, true}) {}
 
 ProgramRig::ProgramRig(RigOptions options)
     : m_site(std::make_unique<demo::DemoSite>(onFreePorts(std::move(options.site)))),
@@ -42,14 +43,18 @@ ProgramRig::ProgramRig(RigOptions options)
         {Role::Maker, a.maker}};
     for (const auto& [role, authority] : hosts) {
         const auto other = options.elsewhere.find(role);
-        config.write("站点"_gbk, utf8ToGbk(siteKey(role)),
-                     other == options.elsewhere.end() ? authority : other->second);
+        if (options.writeSite) {
+            config.write("站点"_gbk, utf8ToGbk(siteKey(role)),
+                         other == options.elsewhere.end() ? authority : other->second);
+        }
     }
     start();
 }
 
 ProgramRig::~ProgramRig() {
     if (m_program) m_program->exit();
+    m_noSiteNote.reset();
+    m_preferences.reset();
     m_program.reset();
     m_window.reset();
     m_requests.reset();
@@ -60,6 +65,8 @@ ProgramRig::~ProgramRig() {
 
 void ProgramRig::start() {
     if (m_program) m_program->exit();
+    m_noSiteNote.reset();
+    m_preferences.reset();
     m_program.reset();
     m_window.reset();
     m_requests.reset();
@@ -84,9 +91,19 @@ void ProgramRig::start() {
         });
     m_program =
         std::make_unique<Program>(*m_window, *m_desktop, *m_requests, *m_settings, siteProfile);
+    // As main composes them: the preferences on a short test deadline, the note when the
+    // file sets no site.
+    m_preferences = std::make_unique<Preferences>(
+        *m_window, *m_program, *m_desktop,
+        Preferences::Setup{
+            {m_folder.path(), ConfigReason::ProgramFolder}, false, nullptr, kProbeDeadline});
+    m_noSiteNote = std::make_unique<NoSiteNote>(*m_window, siteProfile, kProbeDeadline);
+    const bool noSiteSet = usesBuiltInSite(ProfileFile(configPath()));
+    m_window->setPreferencesHandler([this] { m_preferences->open(); });
     m_created = false;
-    m_window->setHandlers({[this] {
+    m_window->setHandlers({[this, noSiteSet] {
                                m_program->windowCreated();
+                               if (noSiteSet) m_noSiteNote->check();
                                m_created = true;
                            },
                            [this](Unit u) { m_program->clicked(u); },

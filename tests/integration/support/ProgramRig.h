@@ -6,6 +6,7 @@
 // browser launch and the message boxes (answered, and recorded) are stood in for.
 #include <QNetworkAccessManager>
 #include <QWebEngineProfile>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "demo-site/DemoSite.h"
 #include "platform/MainWindow.h"
 #include "platform/NetworkRequestFactory.h"
+#include "platform/NoSiteNote.h"
+#include "platform/Preferences.h"
 #include "platform/QtDesktop.h"
 #include "settings/AppSettings.h"
 #include "shell/Program.h"
@@ -30,10 +33,15 @@ struct RigOptions {
     // Roles served by another server than the demo site ("host:port"), e.g. one that misbehaves.
     std::map<Role, std::string> elsewhere;
     RequestLimits requests;
+    // False: config.ini sets no site, and the program runs on its built-in hosts.
+    bool writeSite = true;
 };
 
 class ProgramRig {
 public:
+    // How long the preferences' test and the start's note wait for a host here.
+    static constexpr std::chrono::milliseconds kProbeDeadline{1500};
+
     // The demo site starts on free ports with `options`; config.ini's [站点] points at them.
     explicit ProgramRig(double timeScale = 0.001, demo::DemoSiteOptions options = {});
     explicit ProgramRig(RigOptions options);
@@ -42,6 +50,9 @@ public:
     demo::DemoSite& site() { return *m_site; }
     MainWindow& window() { return *m_window; }
     Program& program() { return *m_program; }
+    Preferences& preferences() { return *m_preferences; }
+    NoSiteNote& noSiteNote() { return *m_noSiteNote; }
+    std::filesystem::path configPath() const { return m_folder.path() / "config.ini"; }
     const std::filesystem::path& folder() const { return m_folder.path(); }
     FakePasswordStore passwords;
     std::vector<std::string> boxes;   // every message box text (UTF-8), in order
@@ -74,6 +85,8 @@ private:
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<Program> m_program;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<NoSiteNote> m_noSiteNote;
     double m_timeScale;
     RequestLimits m_limits;
     bool m_created = false;
