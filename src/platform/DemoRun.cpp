@@ -23,7 +23,8 @@ bool DemoRun::start() {
     // in the run's memory store, so one click on 登陆 starts.
     ProfileFile config(settingsFolder() / "config.ini");
     m_passwords.save(kAccount, kPassword, [](bool) {});
-    return static_cast<bool>(config.write("相关设置"_gbk, "帐号"_gbk, kAccount));
+    return config.write("相关设置"_gbk, "帐号"_gbk, kAccount) &&
+           config.write("相关设置"_gbk, "留言开始数"_gbk, "0");
 }
 
 SiteProfile DemoRun::site() const {
