@@ -64,7 +64,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER Brenhold)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/brenhold/Tavimo)
+# No Homepage field: the project has no published address yet, and a guessed one misleads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the linked libraries cannot tell dpkg-shlibdeps: Qt's window-system plugins (xcb,
 # wayland) are a separate package that libqt6gui6 only recommends, and every caption is

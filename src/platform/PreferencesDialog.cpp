@@ -142,8 +142,7 @@ QWidget* PreferencesDialog::siteGroup() {
         label->setBuddy(field);
         auto* state = new QLabel(group);
         state->setObjectName(text(siteKey(role)) + QStringLiteral("状态"));
-        state->setWordWrap(true);
-        state->setMinimumWidth(260);
+        state->setMinimumWidth(280);
         connect(field, &QLineEdit::textChanged, this, [this, i] {
             showState(i);
             refreshOk();

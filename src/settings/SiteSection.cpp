@@ -22,9 +22,9 @@ std::filesystem::path stagedCopy(const std::filesystem::path& path) {
 std::string siteValueProblem(Role role, std::string_view value) {
     if (value.empty() || isValidAuthority(role, value)) return {};
     if (role == Role::Avatar && isValidAuthority(value)) {
-        return "头像主机的主机名至少要有四个字符（打卡页按它找头像）";
+        return "主机名至少要四个字符：打卡页按它找头像";
     }
-    return "格式不对：应为“主机:端口”，例如 blog.example.com:80，不带 http:// 和路径";
+    return "格式不对：应为“主机:端口”，不带 http:// 和路径";
 }
 
 SiteProfile siteProfileOf(const SiteValues& values) {

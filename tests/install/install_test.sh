@@ -62,9 +62,18 @@ out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appst
 [ "$(file -b --mime-type "$icon")" = "image/svg+xml" ] || fail "the icon is not an SVG"
 
 # The three files must name each other and the installed launcher correctly.
-entry() { sed -n "s/^$1=//p" "$desktop"; }
+# A key of the main group, which ends where the first action group starts.
+entry() { sed -n '1,/^\[Desktop Action/'"s/^$1=//p" "$desktop"; }
 [ -x "$prefix/bin/$(entry Exec)" ] || fail "Exec=$(entry Exec) is not an installed launcher"
 [ "$(entry Icon)" = "$id" ] || fail "Icon=$(entry Icon) does not name the installed icon"
+# The demo action starts the installed launcher in demo mode.
+action() { sed -n '/^\[Desktop Action demo\]/,/^\[/'"s/^$1=//p" "$desktop"; }
+[ "$(action Name)" = "演示模式" ] || fail "the demo action's name is '$(action Name)'"
+[ "$(action Exec)" = "tavimo --demo" ] || fail "the demo action runs '$(action Exec)'"
+grep -q '^Actions=demo;$' "$desktop" || fail "the desktop entry does not list the demo action"
+# Nothing that is only a guess: no web address in the metainfo.
+! grep -q 'http' "$metainfo" || fail "the metainfo names a web address"
+
 # The metainfo is ours and keeps one element a line, so sed reads it (no XML tool needed).
 meta() { sed -n "s|.*$1.*|\\1|p" "$metainfo" | head -n 1; }
 [ "$(meta '<id>\([^<]*\)</id>')" = "$id" ] || fail "metainfo id"
