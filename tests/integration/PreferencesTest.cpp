@@ -17,6 +17,7 @@
 
 #include "integration/support/ProgramRig.h"
 #include "platform/PreferencesDialog.h"
+#include "platform/StartOptions.h"
 #include "settings/SiteSection.h"
 #include "support/TempFolder.h"
 #include "text/Gbk.h"
@@ -289,6 +290,22 @@ TEST(NoSiteNote, AnAnsweringHostOrAPageTheUserWentToGetsNoNote) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return loggedIn.noSiteNote().decided(); }, 20000));
     EXPECT_FALSE(loggedIn.noSiteNote().shown());
     EXPECT_NE(loggedIn.window().pageView()->title(), q("还没有设置站点"));
+}
+
+TEST(StartOptions, ReadsItsFlagsAndKeepsTheRestForAWarning) {
+    const StartOptions none = readStartOptions({QStringLiteral("tavimo")});
+    EXPECT_FALSE(none.demo || none.preferences || none.help);
+    const StartOptions both =
+        readStartOptions({QStringLiteral("tavimo"), QStringLiteral("--preferences"),
+                          QStringLiteral("--demo"), QStringLiteral("--dmeo")});
+    EXPECT_TRUE(both.demo);
+    EXPECT_TRUE(both.preferences);
+    EXPECT_FALSE(both.help);
+    EXPECT_EQ(both.unknown, QStringList{QStringLiteral("--dmeo")});
+    EXPECT_TRUE(readStartOptions({QStringLiteral("tavimo"), QStringLiteral("-h")}).help);
+    EXPECT_TRUE(readStartOptions({QStringLiteral("--demo")}).unknown.isEmpty() &&
+                !readStartOptions({QStringLiteral("--demo")}).demo)
+        << "the first argument is the program's name";
 }
 
 }  // namespace
