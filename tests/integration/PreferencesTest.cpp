@@ -6,18 +6,21 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "integration/support/ProgramRig.h"
+#include "platform/DailySchedule.h"
 #include "platform/PreferencesDialog.h"
-#include "platform/StartOptions.h"
 #include "settings/SiteSection.h"
 #include "support/TempFolder.h"
 #include "text/Gbk.h"
@@ -70,17 +73,49 @@ TEST(Preferences, ThePanelsContextMenuOpensThem) {
     // A right click on the panel's background (between the check box and the lists).
     const QPoint at(120, 270);
     ASSERT_EQ(panel->childAt(at), nullptr) << "the point must be background";
+    // The menu runs its own loop: it is answered from inside it, as a person's click.
+    QString offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            offered += action->text() + QLatin1Char('|');
+            if (action->objectName() == QStringLiteral("openPreferences")) chosen = action;
+        }
+        if (chosen) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        } else {
+            menu->close();
+        }
+    });
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel->mapToGlobal(at));
     QApplication::sendEvent(panel, &event);
-    auto* menu = rig.window().findChild<QMenu*>(QStringLiteral("panelMenu"));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    QAction* action = menu->findChild<QAction*>(QStringLiteral("openPreferences"));
-    ASSERT_NE(action, nullptr);
-    EXPECT_TRUE(action->text().startsWith(q("设置…")));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    EXPECT_TRUE(offered.startsWith(q("设置…"))) << offered.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.preferences().dialog() != nullptr; }, 5000));
     EXPECT_TRUE(rig.preferences().dialog()->isVisible());
+}
+
+TEST(Preferences, TheDailyRunsGroupStandsUnderTheOthersBeforeOk) {
+    QTemporaryDir dir;
+    DailySchedule schedule({dir.filePath(QStringLiteral("no-such-systemctl")),
+                            dir.filePath(QStringLiteral("units")), QStringLiteral("/bin/tavimo")});
+    ProgramRig rig;
+    rig.schedule = &schedule;
+    rig.start();
+    PreferencesDialog* dialog = openByShortcut(rig);
+    ASSERT_NE(dialog, nullptr);
+    QGroupBox* daily = nullptr;
+    for (QGroupBox* box : dialog->findChildren<QGroupBox*>())
+        if (box->title() == q("每天自动运行")) daily = box;
+    ASSERT_NE(daily, nullptr);
+    // Tab from the folder button reaches the group's fields, then OK.
+    QWidget* at = dialog->findChild<QWidget*>(QStringLiteral("openFolder"))->nextInFocusChain();
+    while (at->focusPolicy() == Qt::NoFocus || !at->isEnabled()) at = at->nextInFocusChain();
+    EXPECT_TRUE(daily->isAncestorOf(at)) << at->objectName().toStdString();
+    while (daily->isAncestorOf(at) || at->focusPolicy() == Qt::NoFocus || !at->isEnabled())
+        at = at->nextInFocusChain();
+    EXPECT_EQ(at, dialog->okButton());
 }
 
 TEST(Preferences, ABadValueIsMarkedAndCannotBeSaved) {
@@ -290,22 +325,6 @@ TEST(NoSiteNote, AnAnsweringHostOrAPageTheUserWentToGetsNoNote) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return loggedIn.noSiteNote().decided(); }, 20000));
     EXPECT_FALSE(loggedIn.noSiteNote().shown());
     EXPECT_NE(loggedIn.window().pageView()->title(), q("还没有设置站点"));
-}
-
-TEST(StartOptions, ReadsItsFlagsAndKeepsTheRestForAWarning) {
-    const StartOptions none = readStartOptions({QStringLiteral("tavimo")});
-    EXPECT_FALSE(none.demo || none.preferences || none.help);
-    const StartOptions both =
-        readStartOptions({QStringLiteral("tavimo"), QStringLiteral("--preferences"),
-                          QStringLiteral("--demo"), QStringLiteral("--dmeo")});
-    EXPECT_TRUE(both.demo);
-    EXPECT_TRUE(both.preferences);
-    EXPECT_FALSE(both.help);
-    EXPECT_EQ(both.unknown, QStringList{QStringLiteral("--dmeo")});
-    EXPECT_TRUE(readStartOptions({QStringLiteral("tavimo"), QStringLiteral("-h")}).help);
-    EXPECT_TRUE(readStartOptions({QStringLiteral("--demo")}).unknown.isEmpty() &&
-                !readStartOptions({QStringLiteral("--demo")}).demo)
-        << "the first argument is the program's name";
 }
 
 }  // namespace

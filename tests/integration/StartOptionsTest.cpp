@@ -44,6 +44,23 @@ TEST(StartOptions, AutoIsFoundAmongOtherArguments) {
     EXPECT_FALSE(parseStartOptions(3, without).unattended);
 }
 
+TEST(StartOptions, DemoPreferencesAndHelpAndWhatIsNoneOfOurs) {
+    char program[] = "tavimo", demo[] = "--demo", preferences[] = "--preferences", help[] = "-h";
+    char* both[] = {program, preferences, demo};
+    char* asking[] = {program, help};
+    const StartOptions none = parseStartOptions(1, both);
+    EXPECT_FALSE(none.demo || none.preferences || none.help || none.unattended);
+    const StartOptions read = parseStartOptions(3, both);
+    EXPECT_TRUE(read.demo && read.preferences);
+    EXPECT_FALSE(read.help || read.unattended);
+    EXPECT_TRUE(parseStartOptions(2, asking).help);
+    // Qt has taken its own options by the time these are looked at.
+    const QStringList left = {QStringLiteral("tavimo"), QStringLiteral("--demo"),
+                              QStringLiteral("--auto"), QStringLiteral("--dmeo"),
+                              QStringLiteral("x")};
+    EXPECT_EQ(unknownOptions(left), (QStringList{QStringLiteral("--dmeo"), QStringLiteral("x")}));
+}
+
 TEST(StartOptions, OffScreenOnlyWhenNoDisplayIsThere) {
     struct Case {
         const char *display, *wayland, *platform, *expected;

@@ -96,7 +96,7 @@ void ProgramRig::start() {
     m_preferences = std::make_unique<Preferences>(
         *m_window, *m_program, *m_desktop,
         Preferences::Setup{
-            {m_folder.path(), ConfigReason::ProgramFolder}, false, nullptr, kProbeDeadline});
+            {m_folder.path(), ConfigReason::ProgramFolder}, false, schedule, kProbeDeadline});
     m_noSiteNote = std::make_unique<NoSiteNote>(*m_window, siteProfile, kProbeDeadline);
     const bool noSiteSet = usesBuiltInSite(ProfileFile(configPath()));
     m_window->setPreferencesHandler([this] { m_preferences->open(); });

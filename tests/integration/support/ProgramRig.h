@@ -55,6 +55,9 @@ public:
     std::filesystem::path configPath() const { return m_folder.path() / "config.ini"; }
     const std::filesystem::path& folder() const { return m_folder.path(); }
     FakePasswordStore passwords;
+    // The daily run's group in the preferences, when a test gives one (never the real
+    // systemctl). Read by start().
+    DailySchedule* schedule = nullptr;
     std::vector<std::string> boxes;   // every message box text (UTF-8), in order
     std::vector<std::string> opened;  // every URL sent to the browser
 
