@@ -37,6 +37,7 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
 program=$work/prefix/lib/tavimo
 mkdir -p "$work/home" "$shots"
+mkdir -m 0700 "$work/runtime"  # its own instance lock: a Tavimo the person runs is no obstacle
 
 # The program folder is writable here, so config.ini lies beside the program.
 printf '[相关设置]\r\n帐号=someone\r\n[站点]\r\n登录主机=192.0.2.1:80\r\n' |
@@ -50,7 +51,8 @@ waitfor 10 xdpyinfo >/dev/null 2>&1
 openbox >/dev/null 2>&1 &
 pids+=($!)
 
-HOME=$work/home XDG_CONFIG_HOME=$work/home/.config DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
   QTWEBENGINE_DISABLE_SANDBOX=1 "$work/prefix/bin/tavimo" --demo >"$work/out" 2>"$work/err" &
 tavimo=$!
 pids+=($tavimo)
