@@ -1,14 +1,12 @@
 // Section "站点" as the preferences read and save it, and where config.ini lives and why.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "settings/AppSettings.h"
 #include "settings/ConfigLocation.h"
 #include "settings/SiteSection.h"
+#include "support/SystemSeams.h"
 #include "support/TempFolder.h"
 #include "text/Gbk.h"
 
@@ -91,7 +89,7 @@ TEST_F(SiteSectionTest, SavingReplacesTheSectionAndKeepsEveryOtherLine) {
     writeFile(path, utf8ToGbk("; 手写的注释\r\n[相关设置]\r\n帐号=张三\r\n\r\n[站点]\r\n"
                               "登录主机=old.example:1\r\n博客主机=blog.example:2\r\n"
                               "其他=留着\r\n\r\n[别的]\r\nx=1\r\n"));
-    ::chmod(path.c_str(), 0640);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     SiteValues values;
     values[0] = "login.example.com:8080";  // replaced
     values[4] = "out.example.com:81";      // added to the section
@@ -100,9 +98,11 @@ TEST_F(SiteSectionTest, SavingReplacesTheSectionAndKeepsEveryOtherLine) {
     EXPECT_EQ(readFile(path), utf8ToGbk("; 手写的注释\r\n[相关设置]\r\n帐号=张三\r\n\r\n[站点]\r\n"
                                         "登录主机=login.example.com:8080\r\n其他=留着\r\n"
                                         "退出主机=out.example.com:81\r\n\r\n[别的]\r\nx=1\r\n"));
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
-        << "the file keeps its mode";
+    if (test::systemIsPosix()) {
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << "the file keeps its mode";
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
         << "no staged copy is left behind";
 }
@@ -113,8 +113,10 @@ TEST_F(SiteSectionTest, SavingIntoANewFileWritesGbkWithWindowsLineEnds) {
     ASSERT_TRUE(saveSiteValues(file, values));
     EXPECT_EQ(readFile(path),
               "[\xd5\xbe\xb5\xe3]\r\n\xd7\xf7\xd5\xdf\xd6\xf7\xbb\xfa=maker.example:80\r\n");
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    if (test::systemIsPosix()) {
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
 }
 
 TEST_F(SiteSectionTest, AFileSavedAsUtf8WithItsMarkStaysUtf8AndReadable) {
@@ -144,13 +146,13 @@ TEST_F(SiteSectionTest, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_TRUE(fs::is_directory(path));
     fs::remove(path);
 
-    if (::geteuid() == 0) return;  // root writes into a read-only folder all the same
     const std::string before = "[站点]\r\n登录主机=old.example:1\r\n"_gbk;
     writeFile(path, before);
-    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool saved = saveSiteValues(file, values);
-    fs::permissions(folder.path(), fs::perms::owner_all);
-    EXPECT_FALSE(saved) << "no copy can be staged in a read-only folder";
+    const auto saved = test::runWithoutWriteAccess(folder.path(), [&] {
+        return std::string(saveSiteValues(file, values) ? "saved" : "refused");
+    });
+    if (!saved) GTEST_SKIP() << "this system cannot make a folder read-only for the test";
+    EXPECT_EQ(*saved, "refused") << "no copy can be staged in a read-only folder";
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -159,15 +161,12 @@ TEST_F(SiteSectionTest, ConfigLocationSaysWhyItIsThere) {
     EXPECT_EQ(locateConfig(folder.path()).reason, ConfigReason::ProgramFolder);
     EXPECT_EQ(locateConfig(folder.path()).file(), folder.path() / "config.ini");
 
-    // The user's folder lies in this test's own XDG_CONFIG_HOME, never the real one.
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string kept = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", (folder.path() / "xdg").c_str(), 1);
+    if (!test::systemIsPosix()) return;  // Windows keeps settings by its own rules
     writeFile(folder.path() / "plain", "x");
+    // The user's folder lies in this test's own XDG_CONFIG_HOME, never the real one.
+    const test::ScopedEnv xdg("XDG_CONFIG_HOME", (folder.path() / "xdg").string());
     const ConfigLocation readOnly = locateConfig(folder.path() / "plain" / "program");
     const ConfigLocation installed = locateConfig("/usr/lib/tavimo");
-    old ? ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
-
     EXPECT_EQ(readOnly.reason, ConfigReason::ProgramFolderReadOnly);
     EXPECT_EQ(readOnly.dir, folder.path() / "xdg" / "Tavimo");
     EXPECT_EQ(installed.reason, ConfigReason::InstalledCopy);
