@@ -4,6 +4,7 @@
 
 #include "platform/HostProbe.h"
 #include "platform/MainWindow.h"
+#include "platform/SitePage.h"
 
 namespace tavimo {
 
@@ -38,7 +39,9 @@ void NoSiteNote::check() {
         if (answer.answered || m_window.isClosed() || m_window.pageView()->url() != startPage) {
             return;
         }
-        m_window.pageView()->setHtml(noteHtml());
+        auto* page = qobject_cast<SitePage*>(m_window.pageView()->page());
+        if (!page) return;
+        page->showProgramNote(noteHtml());
         m_shown = true;
     });
 }

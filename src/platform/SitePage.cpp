@@ -17,7 +17,17 @@ bool SitePage::mayLoad(const QUrl& url) {
     return scheme == u"about" && (url.path() == u"blank" || url.path() == u"srcdoc");
 }
 
-bool SitePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+void SitePage::showProgramNote(const QString& html) {
+    m_noteComing = true;
+    setHtml(html);
+}
+
+bool SitePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    // setHtml arrives as inline data in the main frame.
+    if (m_noteComing && isMainFrame && url.scheme() == u"data") {
+        m_noteComing = false;
+        return true;
+    }
     return mayLoad(url);
 }
 

@@ -15,8 +15,15 @@ public:
     // loads nothing from anywhere and stays allowed.
     static bool mayLoad(const QUrl& url);
 
+    // The program's own note (HTML it wrote itself) in place of the page: the one inline page
+    // the view shows, let through once.
+    void showProgramNote(const QString& html);
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    bool m_noteComing = false;
 };
 
 }  // namespace tavimo
