@@ -29,14 +29,16 @@ bool DemoRun::start() {
 
 SiteProfile DemoRun::site() const {
     const demo::Authorities hosts = m_site->authorities();
+    const std::pair<Role, const std::string&> byRole[] = {
+        {Role::SignIn, hosts.signIn},   {Role::Space, hosts.space},
+        {Role::Blog, hosts.blog},       {Role::Community, hosts.community},
+        {Role::SignOut, hosts.signOut}, {Role::Avatar, hosts.avatar},
+        {Role::Maker, hosts.maker}};
     SiteProfile site;
-    site.signIn = hosts.signIn;
-    site.space = hosts.space;
-    site.blog = hosts.blog;
-    site.community = hosts.community;
-    site.signOut = hosts.signOut;
-    site.avatar = hosts.avatar;
-    site.maker = hosts.maker;
+    for (const auto& [role, authority] : byRole) {
+        // The site binds 127.0.0.1 and names "localhost" for the avatars: always well formed.
+        if (const auto address = parseSiteAddress(role, authority)) site.address(role) = *address;
+    }
     return site;
 }
 

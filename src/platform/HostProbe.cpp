@@ -1,11 +1,12 @@
 #include "platform/HostProbe.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
+
+#include "platform/SystemProxyRoute.h"
 
 namespace tavimo {
 
@@ -32,8 +33,8 @@ QString failureText(QNetworkReply::NetworkError error, bool timedOut, int second
 
 HostProbe::HostProbe(std::chrono::milliseconds deadline, QObject* parent)
     : QObject(parent), m_deadline(deadline), m_network(std::make_unique<QNetworkAccessManager>()) {
-    // Asked the way the program asks the site: directly, not through a proxy.
-    m_network->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    // Asked along the route the program takes to the site.
+    m_network->setProxyFactory(new SystemProxyRoute);
 }
 
 HostProbe::~HostProbe() {

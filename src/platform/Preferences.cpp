@@ -43,7 +43,7 @@ void Preferences::open() {
         if (m_setup.demoRun) return;
         const SiteProfile site = siteProfileOf(dialog->values());
         m_program.changeSite(site);
-        m_window.setMakerAuthority(site.maker);
+        m_window.setMaker(site.maker);
     });
     m_dialog->open();
 }

@@ -137,7 +137,7 @@ QWidget* PreferencesDialog::siteGroup() {
         field->setObjectName(text(siteKey(role)));
         field->setAccessibleName(text(siteKey(role)));
         field->setToolTip(text(kRoleTexts[i].purpose));
-        field->setPlaceholderText(authorityText(defaults.authority(role)));
+        field->setPlaceholderText(authorityText(defaults.address(role).text()));
         field->setMinimumWidth(220);
         label->setBuddy(field);
         auto* state = new QLabel(group);
@@ -234,7 +234,7 @@ void PreferencesDialog::showState(std::size_t i) {
         tint = QColor(180, 0, 0);
     } else if (value.empty()) {
         shown = QStringLiteral("未设置：用内置的演示站点 ") +
-                authorityText(SiteProfile{}.authority(kSiteRoles[i]));
+                authorityText(SiteProfile{}.address(kSiteRoles[i]).text());
         tint = QColor(150, 90, 0);
     } else {
         shown = text(kRoleTexts[i].purpose);
@@ -289,7 +289,8 @@ void PreferencesDialog::testHosts() {
     for (std::size_t k = 0; k < 2; ++k) {
         const std::size_t i = indexOf(asks[k].role);
         const QString name = text(siteKey(asks[k].role)) + QLatin1Char(' ') +
-                             authorityText(site.authority(asks[k].role)) + QStringLiteral("：");
+                             authorityText(site.address(asks[k].role).text()) +
+                             QStringLiteral("：");
         (*lines)[k] = name + QStringLiteral("正在询问……");
         if (!siteValueProblem(asks[k].role, typed[i]).empty()) {
             (*lines)[k] = text(siteKey(asks[k].role)) + QStringLiteral("：值不对，没有测试");

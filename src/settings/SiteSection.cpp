@@ -20,18 +20,18 @@ std::filesystem::path stagedCopy(const std::filesystem::path& path) {
 }  // namespace
 
 std::string siteValueProblem(Role role, std::string_view value) {
-    if (value.empty() || isValidAuthority(role, value)) return {};
-    if (role == Role::Avatar && isValidAuthority(value)) {
+    if (value.empty() || parseSiteAddress(role, value)) return {};
+    if (role == Role::Avatar && parseSiteAddress(value)) {
         return "主机名至少要四个字符：打卡页按它找头像";
     }
-    return "格式不对：应为“主机:端口”，不带 http:// 和路径";
+    return "格式不对：应为“主机:端口”或“https://主机:端口”，不带路径";
 }
 
 SiteProfile siteProfileOf(const SiteValues& values) {
     SiteProfile profile;
     for (std::size_t i = 0; i < kSiteRoles.size(); ++i) {
-        if (!values[i].empty() && siteValueProblem(kSiteRoles[i], values[i]).empty()) {
-            profile.authority(kSiteRoles[i]) = values[i];
+        if (const auto address = parseSiteAddress(kSiteRoles[i], values[i])) {
+            profile.address(kSiteRoles[i]) = *address;
         }
     }
     return profile;

@@ -129,11 +129,9 @@ TEST(Preferences, ABadValueIsMarkedAndCannotBeSaved) {
     const struct {
         const char* typed;
         bool usable;
-    } cases[] = {{"http://login.example.com", false},
-                 {"login.example.com:8080", true},
-                 {"login.example.com/path", false},
-                 {"login example:80", false},
-                 {"", true}};
+    } cases[] = {{"ftp://login.example.com", false}, {"https://login.example.com", true},
+                 {"login.example.com:8080", true},   {"login.example.com/path", false},
+                 {"login example:80", false},        {"", true}};
     for (const auto& c : cases) {
         typeInto(signIn, c.typed);
         EXPECT_EQ(dialog->okButton()->isEnabled(), c.usable) << c.typed;
@@ -212,7 +210,7 @@ TEST(Preferences, TheTestAsksTheSignInAndMakerHosts) {
         {rig.site().authorities().signIn, rig.site().authorities().maker, "有应答（HTTP 200）",
          "有应答（HTTP 200）"},
         {closedHost, rig.site().authorities().maker, "连接被拒绝", "有应答（HTTP 200）"},
-        {"http://bad", silentHost, "值不对，没有测试", "秒内没有应答"},
+        {"ftp://bad", silentHost, "值不对，没有测试", "秒内没有应答"},
     };
     PreferencesDialog* dialog = openByShortcut(rig);
     ASSERT_NE(dialog, nullptr);
@@ -286,10 +284,10 @@ TEST(Preferences, WhileAWorkflowRunsTheDialogSaysTheNewHostsWait) {
     EXPECT_TRUE(note->text().contains(q("下一个任务")));
     typeInto(dialog->field(Role::SignIn), "later.example:80");
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-    EXPECT_NE(rig.program().context().site.signIn, "later.example:80");
+    EXPECT_NE(rig.program().context().site.signIn.text(), "later.example:80");
     rig.program().context().workflowRunning = false;
     rig.click("按钮_查看网页");  // the next handler that returns with nothing running
-    EXPECT_EQ(rig.program().context().site.signIn, "later.example:80");
+    EXPECT_EQ(rig.program().context().site.signIn.text(), "later.example:80");
 }
 
 bool listening(quint16 port) {

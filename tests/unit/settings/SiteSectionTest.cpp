@@ -34,7 +34,9 @@ TEST(SiteValueProblem, TellsWhyAValueCannotBeUsed) {
         {Role::SignIn, "login.example.com:8080", true},
         {Role::Blog, "blog.example.com", true},
         {Role::Space, "[::1]:80", true},
-        {Role::SignIn, "http://login.example.com", false},
+        {Role::SignIn, "https://login.example.com", true},
+        {Role::SignIn, "http://login.example.com:81", true},
+        {Role::SignIn, "ftp://login.example.com", false},
         {Role::SignIn, "login.example.com/x", false},
         {Role::SignIn, "login example", false},
         {Role::SignIn, "host:0", false},
@@ -46,7 +48,7 @@ TEST(SiteValueProblem, TellsWhyAValueCannotBeUsed) {
     for (const auto& c : cases) {
         EXPECT_EQ(siteValueProblem(c.role, c.value).empty(), c.usable) << c.value;
         EXPECT_EQ(siteValueProblem(c.role, c.value).empty(),
-                  c.value[0] == '\0' || isValidAuthority(c.role, c.value))
+                  c.value[0] == '\0' || parseSiteAddress(c.role, c.value).has_value())
             << "the program reads the value the same way: " << c.value;
     }
     EXPECT_NE(siteValueProblem(Role::Avatar, "abc:80"), siteValueProblem(Role::Avatar, "a b"))
@@ -55,14 +57,14 @@ TEST(SiteValueProblem, TellsWhyAValueCannotBeUsed) {
 
 TEST_F(SiteSectionTest, StoredValuesAreReadAsTheFileHoldsThem) {
     EXPECT_EQ(storedSiteValues(file), SiteValues{}) << "no file";
-    writeFile(path, "[站点]\r\n博客主机=blog.example:81\r\n作者主机=http://bad\r\n"_gbk);
+    writeFile(path, "[站点]\r\n博客主机=blog.example:81\r\n作者主机=ftp://bad\r\n"_gbk);
     const SiteValues values = storedSiteValues(file);
     EXPECT_EQ(values[2], "blog.example:81");
-    EXPECT_EQ(values[6], "http://bad") << "a bad value is shown so that it can be mended";
+    EXPECT_EQ(values[6], "ftp://bad") << "a bad value is shown so that it can be mended";
     EXPECT_EQ(values[0], "");
 
     const SiteProfile profile = siteProfileOf(values);
-    EXPECT_EQ(profile.blog, "blog.example:81");
+    EXPECT_EQ(profile.blog.text(), "blog.example:81");
     EXPECT_EQ(profile.maker, SiteProfile{}.maker) << "the bad value falls back";
     EXPECT_EQ(profile.signIn, SiteProfile{}.signIn);
 }
@@ -74,7 +76,7 @@ TEST_F(SiteSectionTest, BuiltInSiteOnlyWhenNoRoleHasAUsableValue) {
     } cases[] = {
         {nullptr, true},
         {"[相关设置]\r\n帐号=a\r\n", true},
-        {"[站点]\r\n登录主机=\r\n作者主机=http://x\r\n头像主机=abc:1\r\n", true},
+        {"[站点]\r\n登录主机=\r\n作者主机=ftp://x\r\n头像主机=abc:1\r\n", true},
         {"[站点]\r\n作者主机=maker.example:80\r\n", false},
         {"[站点]\r\n头像主机=img.example:80\r\n", false},
     };

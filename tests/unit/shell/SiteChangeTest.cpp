@@ -10,9 +10,9 @@ namespace {
 
 SiteProfile otherSite() {
     SiteProfile site;
-    site.signIn = "login.example:1";
-    site.community = "talk.example:4";
-    site.blog = "blog.example:3";
+    site.signIn = *parseSiteAddress("login.example:1");
+    site.community = *parseSiteAddress("talk.example:4");
+    site.blog = *parseSiteAddress("https://blog.example:3");
     return site;
 }
 
@@ -41,8 +41,9 @@ TEST(SiteChange, ARunningRoamingKeepsItsHostsUntilItEnds) {
     const auto posts = h.site.sentTo("writeMsgJs");
     ASSERT_EQ(posts.size(), 2u);
     for (const auto& post : posts) EXPECT_EQ(post.url.rfind("http://127.0.0.1:18084/", 0), 0u);
-    EXPECT_TRUE(h.window.linesStartingWith("navigate http://blog.example:3/").empty());
-    EXPECT_EQ(h.program->context().site.signIn, "login.example:1") << "in place once it ended";
+    EXPECT_TRUE(h.window.linesStartingWith("navigate https://blog.example:3/").empty());
+    EXPECT_EQ(h.program->context().site.signIn.text(), "login.example:1")
+        << "in place once it ended";
 }
 
 TEST(SiteChange, ANestedClickDoesNotBringTheNewHostsIntoTheRun) {
@@ -62,7 +63,7 @@ TEST(SiteChange, ANestedClickDoesNotBringTheNewHostsIntoTheRun) {
     h.window.click(Unit::按钮_开始留言);
     const auto visits = h.window.linesStartingWith("navigate http://127.0.0.1:18083/");
     EXPECT_EQ(visits.size(), 4u) << "both friends, both phases, on the old blog host";
-    EXPECT_TRUE(h.window.linesStartingWith("navigate http://blog.example:3/").empty());
+    EXPECT_TRUE(h.window.linesStartingWith("navigate https://blog.example:3/").empty());
 }
 
 }  // namespace
