@@ -143,13 +143,13 @@ bool mayBelongToNumber(char c) {
 // else gives nothing and takes the general way.
 std::optional<std::int32_t> plainDigits(std::string_view idText) {
     std::size_t i = 0;
-    std::int32_t value = 0;
+    std::int64_t value = 0;  // a tenth digit is looked at, and must not overflow the sum
     for (; i < idText.size() && i < 10 && idText[i] >= '0' && idText[i] <= '9'; ++i)
         value = value * 10 + (idText[i] - '0');
     if (i == 0 || i > 9) return std::nullopt;
     if (i < idText.size() && (idText[i] == '.' || idText[i] == 'e' || idText[i] == 'E'))
         return std::nullopt;
-    return value;
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
