@@ -1,5 +1,6 @@
 // The one-pass check-in page cut agrees with the plain rule on any page and any avatar host.
-// The first byte picks the avatar host: the demo's, a short name, or bytes from the input.
+// The first byte picks the avatar host (the demo's, a short name, or bytes from the input) and,
+// by its top bit, http or https.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         host = std::string(input.substr(0, pick % 9));
         input.remove_prefix(host.size());
     }
-    const std::string marker = tavimo::avatarMarker(host);
-    FUZZ_CHECK(marker.rfind("src='http://", 0) == 0 && marker.size() <= 16);
+    const bool https = (pick & 0x80) != 0;
+    const std::string marker =
+        tavimo::avatarMarker({https ? tavimo::Scheme::Https : tavimo::Scheme::Http, host, 0});
+    const std::string start = https ? "src='https://" : "src='http://";
+    FUZZ_CHECK(marker.rfind(start, 0) == 0 && marker.size() <= start.size() + 4);
     FUZZ_CHECK(tavimo::cutCheckinEntries(input, marker) ==
                tavimo::test::cutCheckinsNaively(input, marker));
     return 0;

@@ -2,7 +2,6 @@
 
 #include "access/Recipes.h"
 #include "access/RememberedPassword.h"
-#include "core/WriteProblems.h"
 #include "text/ByteText.h"
 #include "text/Gbk.h"
 
@@ -11,11 +10,11 @@ namespace tavimo {
 namespace {
 
 // The password goes to the keyring in the background: the harvest starts at once, whatever
-// the keyring does.
+// the keyring does. A write that fails here is told when the click's handler ends, after the
+// harvest, as the keyring's notes are.
 void rememberLogin(Context& c, const Text& account, const Text& password) {
     c.settings.saveAccount(account);
     rememberPassword(c, account, password);
-    tellWriteProblems(c);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct Context {
     // the list, loopCounter and the request object, so only one of them may run at a time.
     bool workflowRunning = false;
     // Handlers running now, nested ones included. A note that would stop a handler in its
-    // tracks (the keyring's late "not kept") waits until none runs.
+    // tracks (the keyring's late "not kept", a failed settings write) waits until none runs.
     int handlersRunning = 0;
     // The user is told once per run that the password cannot be remembered.
     enum class PasswordNote { None, Owed, Told } passwordNote = PasswordNote::None;

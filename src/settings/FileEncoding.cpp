@@ -145,6 +145,13 @@ FileLine EncodedFile::makeLine(std::string text, std::string end) const {
 }
 
 void EncodedFile::endLine(FileLine& line, const std::string& end) const {
+    // A UTF-16 file cut off inside a code unit leaves its last line a byte short. That byte
+    // reads as U+FFFD and is stored as one: kept as it is, it would shift every later line
+    // by a byte, and what the write added would read back as other characters.
+    if (isUtf16(m_encoding) && line.raw.size() % 2 != 0) {
+        line.raw.pop_back();
+        appendUnit(line.raw, 0xFFFD, m_encoding);
+    }
     line.raw += encode(end);
     line.end = end;
 }

@@ -30,7 +30,8 @@ public:
 
     // A line of GBK text in this file's encoding, ready to be stored.
     FileLine makeLine(std::string text, std::string end) const;
-    // Gives a last line without a line end the end `end`, keeping its bytes.
+    // Gives a last line without a line end the end `end`, keeping its bytes (a half UTF-16
+    // code unit at its end becomes the U+FFFD it reads as).
     void endLine(FileLine& line, const std::string& end) const;
 
     // The file's bytes: its mark, then every line; unchanged lines byte for byte.

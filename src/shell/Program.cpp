@@ -16,7 +16,7 @@ namespace tavimo {
 namespace {
 
 // Counts the handlers running, nested ones included. As the outermost one ends, a note held
-// back meanwhile (the keyring's late "not kept") is shown.
+// back meanwhile (the keyring's late "not kept", a failed settings write) is shown.
 class HandlerScope {
 public:
     explicit HandlerScope(Context& context) : m_context(context) { ++m_context.handlersRunning; }

@@ -323,6 +323,15 @@ TEST_F(ProfileFileTest, WriteKeepsTheFileEncodingAndEveryOtherLine) {
          "[相关设置]\r\n帐号=v \r留言开始数=7\r\n"_gbk},
         {"a lone CR at the end of another section", "[其他]\r\nk=v \r"_gbk, start, "7",
          "[其他]\r\nk=v \r[相关设置]\r\n留言开始数=7\r\n"_gbk},
+        // A file cut off inside a code unit: its last byte reads as U+FFFD and is stored as
+        // one, so the lines added after it stay on whole units.
+        {"UTF-16 BE cut off inside a unit: a key added",
+         utf16(u"[相关设置]\r\n帐号=张三", false) + "\xCF", start, "7",
+         utf16(u"[相关设置]\r\n帐号=张三\uFFFD\r\n留言开始数=7\r\n", false)},
+        {"UTF-16 LE cut off inside a unit: a section added", utf16(u";x", true) + "\xCF", start,
+         "7", utf16(u";x\uFFFD\r\n[相关设置]\r\n留言开始数=7\r\n", true)},
+        {"UTF-16 BE that is a mark and one byte", "\xFE\xFF\xCF", start, "7",
+         utf16(u"\uFFFD\r\n[相关设置]\r\n留言开始数=7\r\n", false)},
     };
     for (const auto& c : cases) {
         put(file(), c.before);
