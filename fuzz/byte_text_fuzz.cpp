@@ -85,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string utf8 = gbkToUtf8(hay);
     FUZZ_CHECK(isUtf8(utf8));
-    if (utf8.find("\xEF\xBF\xBD") == std::string::npos) FUZZ_CHECK(utf8ToGbk(utf8) == hay);
+    // Back to the same bytes, unless a character GBK cannot hold (one of GB18030's four-byte
+    // forms) went out as a numeric character reference, as a browser on a GBK page sends it.
+    const std::string back = utf8ToGbk(utf8);
+    if (utf8.find("\xEF\xBF\xBD") == std::string::npos && back.find("&#") == std::string::npos)
+        FUZZ_CHECK(back == hay);
     return 0;
 }
