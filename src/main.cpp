@@ -108,8 +108,9 @@ int main(int argc, char** argv) {
         if (start.unattended) exitCode = static_cast<int>(AutoExit::Interrupted);
         if (demo) window.setTitleNote(QStringLiteral("演示模式：帐号 demo  密码 demo123"));
         DailySchedule schedule;
-        Preferences preferences(window, program, desktop,
-                                {location, demo != nullptr, demo ? nullptr : &schedule});
+        Preferences preferences(
+            window, program, desktop,
+            {location, demo != nullptr, demo ? nullptr : &schedule, log.path()});
         NoSiteNote noSiteNote(window, site);
         window.setPreferencesHandler([&] { preferences.open(); });
         // The unattended run starts once the keyring has answered for the saved account.

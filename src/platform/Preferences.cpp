@@ -1,8 +1,12 @@
 #include "platform/Preferences.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QUrl>
 
 #include "core/Desktop.h"
+#include "platform/ActivityLogViewer.h"
 #include "platform/DailyScheduleBox.h"
 #include "platform/MainWindow.h"
 #include "platform/PreferencesDialog.h"
@@ -36,6 +40,7 @@ void Preferences::open() {
 
     m_dialog = new PreferencesDialog(std::move(setup), &m_window);
     if (m_setup.schedule) m_dialog->addGroup(new DailyScheduleBox(*m_setup.schedule, m_dialog));
+    if (!m_setup.activityLog.empty()) m_dialog->addGroup(activityLogGroup(m_dialog));
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setWindowModality(Qt::WindowModal);
     PreferencesDialog* dialog = m_dialog;
@@ -46,6 +51,20 @@ void Preferences::open() {
         m_window.setMaker(site.maker);
     });
     m_dialog->open();
+}
+
+// What the program did, for a look before or after changing the daily run.
+QGroupBox* Preferences::activityLogGroup(QWidget* parent) const {
+    auto* group = new QGroupBox(QString::fromUtf8("活动记录"), parent);
+    auto* open = new QPushButton(QString::fromUtf8("活动记录…"), group);
+    open->setObjectName(QStringLiteral("openActivityLog"));
+    auto* layout = new QHBoxLayout(group);
+    layout->addWidget(open);
+    layout->addStretch();
+    connect(open, &QPushButton::clicked, group, [group, log = m_setup.activityLog] {
+        (new ActivityLogViewer(log, group->window()))->show();
+    });
+    return group;
 }
 
 }  // namespace tavimo

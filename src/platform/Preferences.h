@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <chrono>
+#include <filesystem>
 
 #include "settings/ConfigLocation.h"
+
+class QGroupBox;
 
 namespace tavimo {
 
@@ -24,6 +27,8 @@ public:
         bool demoRun = false;
         // The daily run's group ("每天自动运行"), when this start offers it.
         DailySchedule* schedule = nullptr;
+        // The activity log the dialog's "活动记录…" button opens; none: no button.
+        std::filesystem::path activityLog;
         std::chrono::milliseconds probeDeadline = std::chrono::seconds(4);
     };
 
@@ -37,6 +42,8 @@ private:
     MainWindow& m_window;
     Program& m_program;
     Desktop& m_desktop;
+    QGroupBox* activityLogGroup(QWidget* parent) const;
+
     Setup m_setup;
     QPointer<PreferencesDialog> m_dialog;
 };

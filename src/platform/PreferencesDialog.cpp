@@ -201,12 +201,14 @@ QWidget* PreferencesDialog::fileGroup() {
 
 void PreferencesDialog::addGroup(QWidget* group) {
     m_groups->addWidget(group);
-    QWidget* previous = m_openFolder;
+    // Its fields come after the groups added before it, then OK.
+    QWidget* previous = m_lastInGroups ? m_lastInGroups : m_openFolder;
     for (QWidget* child : group->findChildren<QWidget*>()) {
         if (!(child->focusPolicy() & Qt::TabFocus)) continue;
         setTabOrder(previous, child);
         previous = child;
     }
+    m_lastInGroups = previous;
     setTabOrder(previous, okButton());
     setTabOrder(okButton(), m_buttons->button(QDialogButtonBox::Cancel));
 }

@@ -62,6 +62,7 @@ private:
     std::array<QLabel*, kSiteRoles.size()> m_states{};
     QPushButton* m_test = nullptr;
     QPushButton* m_openFolder = nullptr;
+    QWidget* m_lastInGroups = nullptr;  // the last field of the groups added so far
     QLabel* m_testResult = nullptr;
     QLabel* m_saveError = nullptr;
     QVBoxLayout* m_groups = nullptr;

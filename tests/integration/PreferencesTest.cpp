@@ -17,8 +17,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <fstream>
 
 #include "integration/support/ProgramRig.h"
+#include "platform/ActivityLogViewer.h"
 #include "platform/DailySchedule.h"
 #include "platform/PreferencesDialog.h"
 #include "settings/SiteSection.h"
@@ -109,12 +111,15 @@ TEST(Preferences, TheDailyRunsGroupStandsUnderTheOthersBeforeOk) {
     for (QGroupBox* box : dialog->findChildren<QGroupBox*>())
         if (box->title() == q("每天自动运行")) daily = box;
     ASSERT_NE(daily, nullptr);
-    // Tab from the folder button reaches the group's fields, then OK.
+    // Tab from the folder button reaches the group's fields, then the log's button and OK.
     QWidget* at = dialog->findChild<QWidget*>(QStringLiteral("openFolder"))->nextInFocusChain();
     while (at->focusPolicy() == Qt::NoFocus || !at->isEnabled()) at = at->nextInFocusChain();
     EXPECT_TRUE(daily->isAncestorOf(at)) << at->objectName().toStdString();
     while (daily->isAncestorOf(at) || at->focusPolicy() == Qt::NoFocus || !at->isEnabled())
         at = at->nextInFocusChain();
+    EXPECT_EQ(at->objectName(), QStringLiteral("openActivityLog"));
+    do at = at->nextInFocusChain();
+    while (at->focusPolicy() == Qt::NoFocus || !at->isEnabled());
     EXPECT_EQ(at, dialog->okButton());
 }
 
@@ -246,14 +251,30 @@ TEST(Preferences, ShowWhereTheFileIsAndOpenItsFolderThroughTheDesktop) {
     EXPECT_EQ(rig.opened[0], "file://" + rig.folder().string());
 }
 
+TEST(Preferences, TheActivityLogOpensFromThem) {
+    ProgramRig rig;
+    {
+        std::ofstream log(rig.folder() / "activity.log");
+        log << "2026-12-13 08:30:00  状态：登录成功\n";
+    }
+    PreferencesDialog* dialog = openByShortcut(rig);
+    ASSERT_NE(dialog, nullptr);
+    auto* open = dialog->findChild<QPushButton*>(QStringLiteral("openActivityLog"));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+    auto* viewer = dialog->findChild<ActivityLogViewer*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->shownText().contains(q("状态：登录成功")));
+}
+
 TEST(Preferences, KeyboardAndScreenReaderFriendly) {
     ProgramRig rig;
     PreferencesDialog* dialog = openByShortcut(rig);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name), q("设置"));
-    // Tab walks the fields in role order, then the test, the folder, OK and Cancel.
-    const char* order[] = {"登录主机", "空间主机", "博客主机",  "社区主机",  "退出主机",
-                           "头像主机", "作者主机", "testHosts", "openFolder"};
+    // Tab walks the fields in role order, then the test, the folder, the log, OK and Cancel.
+    const char* order[] = {"登录主机", "空间主机", "博客主机",  "社区主机",   "退出主机",
+                           "头像主机", "作者主机", "testHosts", "openFolder", "openActivityLog"};
     QWidget* at = dialog->field(Role::SignIn);
     for (std::size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(at->objectName(), q(order[i])) << i;

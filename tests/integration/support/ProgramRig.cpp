@@ -95,8 +95,11 @@ void ProgramRig::start() {
     // file sets no site.
     m_preferences = std::make_unique<Preferences>(
         *m_window, *m_program, *m_desktop,
-        Preferences::Setup{
-            {m_folder.path(), ConfigReason::ProgramFolder}, false, schedule, kProbeDeadline});
+        Preferences::Setup{{m_folder.path(), ConfigReason::ProgramFolder},
+                           false,
+                           schedule,
+                           m_folder.path() / "activity.log",
+                           kProbeDeadline});
     m_noSiteNote = std::make_unique<NoSiteNote>(*m_window, siteProfile, kProbeDeadline);
     const bool noSiteSet = usesBuiltInSite(ProfileFile(configPath()));
     m_window->setPreferencesHandler([this] { m_preferences->open(); });
