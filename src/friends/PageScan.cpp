@@ -1,7 +1,5 @@
 #include "friends/PageScan.h"
 
-#include <string.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,9 +46,7 @@ std::size_t firstFrom(std::string_view hay, std::string_view needle, std::size_t
     }
 #endif
     if (i >= hay.size()) return std::string_view::npos;
-    const void* at = ::memmem(base + i, hay.size() - i, needle.data(), n);
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - base)
-              : std::string_view::npos;
+    return hay.find(needle, i);  // the standard search: portable, and only the tail is left
 }
 
 // The 0-based start of the last occurrence of `needle` that lies wholly in hay[begin, end),
@@ -81,15 +77,10 @@ std::size_t lastWithin(std::string_view hay, std::string_view needle, std::size_
         }
     }
 #endif
-    // What is left, from its end: memrchr finds each candidate first byte.
-    for (std::size_t length = stop - begin; length > 0;) {
-        const void* hit = ::memrchr(base + begin, needle.front(), length);
-        if (!hit) return std::string_view::npos;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-        if (sameBytes(base + at + 1, needle.data() + 1, n - 1)) return at;
-        length = at - begin;
-    }
-    return std::string_view::npos;
+    // What is left, from its end.
+    if (stop <= begin) return std::string_view::npos;
+    const std::size_t at = hay.substr(begin, stop - begin + n - 1).rfind(needle);
+    return at == std::string_view::npos ? at : begin + at;
 }
 
 }  // namespace
