@@ -25,9 +25,13 @@ cleanup() { WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true; 
 trap cleanup EXIT
 "$wine" wineboot -i >/dev/null 2>&1
 
-# Code page 936 lacks GB18030's four-byte characters and reads 0x80 as the euro sign: the
-# GB18030 cases of this test are Linux's (see the README's Windows check).
-declare -A skip=([unit_ByteTextTest]="-Gbk.ConvertsBothWaysAndKeepsGoingPastBadBytes")
+# Wine has no code page 54936 (GB18030): 936 stands in, which lacks GB18030's four-byte
+# characters and reads 0x80 as the euro sign. The cases that need them are Linux's and real
+# Windows' (see the README's Windows check).
+declare -A skip=(
+  [unit_ByteTextTest]="-Gbk.ConvertsBothWaysAndKeepsGoingPastBadBytes:Gbk.TypedTextBecomesWhatABrowserOnAGbkPageSends:Gbk.GbksEuroAndGb18030sEuroBothReadBack"
+  [unit_FriendRoamingTest]="-RoamingText.TypedCharactersReachThePostBodyAsABrowserSendsThem"
+)
 
 status=0
 for exe in "$build"/tests/unit_*.exe; do

@@ -11,12 +11,13 @@ namespace tavimo {
 
 namespace {
 
-// GBK is code page 936 here, the conversion the site's Windows users' own programs use. It
-// stands in for GB18030 too: it lacks only GB18030's four-byte characters (and reads 0x80 as
-// the euro sign), and Wine has no code page 54936 to test GB18030 against.
+// GBK is code page 936, the conversion the site's Windows users' own programs use. GB18030 is
+// code page 54936 where the system has it (Windows does); elsewhere (Wine) 936 stands in for it,
+// lacking only GB18030's four-byte characters and reading 0x80 as the euro sign.
 UINT codePage(std::string_view name) {
     if (name == "UTF-8") return CP_UTF8;
-    if (name == "CP936" || name == "GBK" || name == "GB18030") return 936;
+    if (name == "CP936" || name == "GBK") return 936;
+    if (name == "GB18030") return IsValidCodePage(54936) ? 54936 : 936;
     throw std::runtime_error("no Windows code page for " + std::string(name));
 }
 
@@ -26,6 +27,9 @@ std::size_t characterLength(UINT page, std::string_view input) {
     std::size_t length = 1;
     if (page == CP_UTF8) {
         length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    } else if (page == 54936 && lead >= 0x81 && lead <= 0xFE && input.size() >= 2) {
+        const auto second = static_cast<unsigned char>(input[1]);
+        length = second >= 0x30 && second <= 0x39 ? 4 : 2;  // GB18030's four-byte form
     } else if (IsDBCSLeadByteEx(page, lead)) {
         length = 2;
     }
