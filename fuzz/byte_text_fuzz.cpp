@@ -86,9 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string utf8 = gbkToUtf8(hay);
     FUZZ_CHECK(isUtf8(utf8));
     // Back to the same bytes, unless a character GBK cannot hold (one of GB18030's four-byte
-    // forms) went out as a numeric character reference, as a browser on a GBK page sends it.
+    // forms) went out as a numeric character reference, or a "€" went out as GBK's 0x80 (it
+    // reads from GB18030's A2E3 too), as a browser on a GBK page sends them.
     const std::string back = utf8ToGbk(utf8);
-    if (utf8.find("\xEF\xBF\xBD") == std::string::npos && back.find("&#") == std::string::npos)
-        FUZZ_CHECK(back == hay);
+    const bool oneWay = utf8.find("\xEF\xBF\xBD") != std::string::npos ||
+                        utf8.find("\xE2\x82\xAC") != std::string::npos ||
+                        back.find("&#") != std::string::npos;
+    if (!oneWay) FUZZ_CHECK(back == hay);
     return 0;
 }
