@@ -117,26 +117,25 @@ TEST(ActivityLogging, StatusesBoxesAndPagesAreLoggedAsShown) {
     EXPECT_EQ(window.status(), "正在漫游") << "the window still shows it";
 }
 
+// Settings in memory whose keyring answers when the test says so.
+struct Store : SettingsStore {
+    PasswordStore::Stored answer;
+    bool configExists() const override { return false; }
+    Saved load() const override { return {}; }
+    void loadPassword(const std::string&, PasswordStore::Loaded) override {}
+    std::string localVersion() const override { return {}; }
+    void saveAccount(const std::string&) override {}
+    void savePassword(const std::string&, const std::string&, PasswordStore::Stored done) override {
+        answer = std::move(done);
+    }
+    void saveMessage(const std::string&) override {}
+    void saveStartPosition(const std::string&) override {}
+    std::vector<WriteProblem> problems;
+    std::vector<WriteProblem> takeWriteProblems() override { return std::exchange(problems, {}); }
+};
+
 TEST(ActivityLogging, SettingsWritesNameTheirValuesButNotThePassword) {
-    // A keyring that answers when the test says so.
-    struct Store : SettingsStore {
-        PasswordStore::Stored answer;
-        bool configExists() const override { return false; }
-        Saved load() const override { return {}; }
-        void loadPassword(const std::string&, PasswordStore::Loaded) override {}
-        std::string localVersion() const override { return {}; }
-        void saveAccount(const std::string&) override {}
-        void savePassword(const std::string&, const std::string&,
-                          PasswordStore::Stored done) override {
-            answer = std::move(done);
-        }
-        void saveMessage(const std::string&) override {}
-        void saveStartPosition(const std::string&) override {}
-        std::vector<WriteProblem> problems;
-        std::vector<WriteProblem> takeWriteProblems() override {
-            return std::exchange(problems, {});
-        }
-    } store;
+    Store store;
     MemoryLog log;
     LoggingSettings settings(store, log);
     std::vector<bool> answers;
@@ -156,23 +155,8 @@ TEST(ActivityLogging, SettingsWritesNameTheirValuesButNotThePassword) {
 }
 
 TEST(ActivityLogging, AFailedSettingsWriteIsAnErrorLoggedOnce) {
-    struct Store : SettingsStore {
-        bool configExists() const override { return false; }
-        Saved load() const override { return {}; }
-        void loadPassword(const std::string&, PasswordStore::Loaded) override {}
-        std::string localVersion() const override { return {}; }
-        void saveAccount(const std::string&) override {}
-        void savePassword(const std::string&, const std::string&,
-                          PasswordStore::Stored done) override {
-            done(true);
-        }
-        void saveMessage(const std::string&) override {}
-        void saveStartPosition(const std::string&) override {}
-        std::vector<WriteProblem> problems{{"/ro/config.ini", "没有写入权限"_gbk, true}};
-        std::vector<WriteProblem> takeWriteProblems() override {
-            return std::exchange(problems, {});
-        }
-    } store;
+    Store store;
+    store.problems = {{"/ro/config.ini", "没有写入权限"_gbk, true}};
     MemoryLog log;
     LoggingSettings settings(store, log);
     EXPECT_EQ(settings.takeWriteProblems().size(), 1u) << "the caller still learns of it";
