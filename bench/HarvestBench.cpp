@@ -20,6 +20,7 @@
 #include "core/Context.h"
 #include "platform/MainWindow.h"
 #include "platform/NetworkRequestFactory.h"
+#include "platform/PageViewDrawing.h"
 #include "platform/SharedCookieJar.h"
 #include "shell/LoginClick.h"
 #include "support/FriendPagesSite.h"
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
     using namespace tavimo::bench;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
+    tavimo::drawPageViewWithoutSoftwareOpenGl();
     for (const Shape& shape : kShapes) {
         for (const char* side : {"program", "floor"}) {
             const auto run = std::string(side) == "program" ? programHarvest : floorHarvest;

@@ -17,6 +17,7 @@
 #include "demo-site/DemoSite.h"
 #include "demo-site/Seed.h"
 #include "platform/MainWindow.h"
+#include "platform/PageViewDrawing.h"
 #include "support/Rss.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     using namespace tavimo;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
+    drawPageViewWithoutSoftwareOpenGl();
     const int visits = static_cast<int>(option(argc, argv, "visits", 200));
     const double scale = option(argc, argv, "scale", 0.005);
     constexpr int kWarmUp = 20;

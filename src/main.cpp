@@ -20,6 +20,7 @@
 #include "platform/MainWindow.h"
 #include "platform/NetworkRequestFactory.h"
 #include "platform/NoSiteNote.h"
+#include "platform/PageViewDrawing.h"
 #include "platform/Preferences.h"
 #include "platform/QtDesktop.h"
 #include "platform/SharedCookieJar.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (start.unattended) drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
+    drawPageViewWithoutSoftwareOpenGl();
     QApplication::setApplicationName(QStringLiteral("Tavimo"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.brenhold.Tavimo"));
     for (const QString& unknown : unknownOptions(QCoreApplication::arguments()))

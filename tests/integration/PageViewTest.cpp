@@ -10,6 +10,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWindow>
+#include <QImage>
 #include <mutex>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/MainWindow.h"
+#include "platform/PageViewDrawing.h"
 #include "platform/SitePage.h"
 #include "support/TempFolder.h"
 
@@ -175,6 +177,37 @@ TEST_F(PageViewTest, FramesOfLocalFilesAndInlineDataLoadNothing) {
     EXPECT_FALSE(site.asked("/from-file.png"));
     EXPECT_FALSE(site.asked("/from-data.png"));
     EXPECT_TRUE(desktop.opened.empty());
+}
+
+// With only a software OpenGL, composing the window through it would cost both cores on every
+// status or list update: the window keeps its raster surface, and the page still shows.
+TEST_F(PageViewTest, OnSoftwareOpenGlThePageShowsAndTheWindowStaysRaster) {
+    if (!onlySoftwareOpenGl()) GTEST_SKIP() << "this display has a graphics card";
+    ASSERT_TRUE(load("<html><body style='margin:0;background:#ff0000'></body></html>"));
+    const QPoint inside = view().mapTo(&window, view().rect().center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.grab().toImage().pixelColor(inside) == QColor(255, 0, 0); }, kWaitMs))
+        << "the page view does not draw the page";
+    EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+}
+
+TEST(PageViewDrawing, KnowsTheSoftwareRasterizersByName) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"GDI Generic", true},
+        {"Microsoft Basic Render Driver", true},
+        {"LLVMPIPE", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
 TEST(SitePage, MayLoadWebPagesAndEmptyFramesOnly) {

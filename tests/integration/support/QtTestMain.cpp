@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <cstring>
 
+#include "platform/PageViewDrawing.h"
+
 int main(int argc, char** argv) {
     // CTest lists the tests before it runs them; listing needs no display.
     for (int i = 1; i < argc; ++i) {
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     // The page view's engine refuses to start its sandbox as root, which CI is.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
+    // Drawn as the program draws it on this machine.
+    tavimo::drawPageViewWithoutSoftwareOpenGl();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
