@@ -21,27 +21,38 @@ bool sameBytes(const char* a, const char* b, std::size_t n) {
     return true;
 }
 
-// The 0-based start of the first occurrence of `needle` at or after `start`, or npos.
+#if defined(__SSE2__)
+// A bit for each of the sixteen starts from `at` whose first and last bytes match the
+// needle's. In a page a marker's first byte ("<") is common, the pair is rare, so few starts
+// are compared in full. A one-byte needle is screened by that byte twice.
+struct Screener {
+    explicit Screener(std::string_view needle)
+        : lastOffset(needle.size() - 1),
+          first(_mm_set1_epi8(needle.front())),
+          last(_mm_set1_epi8(needle.back())) {}
+    unsigned operator()(const char* at) const {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + lastOffset));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    }
+    std::size_t lastOffset;
+    __m128i first, last;
+};
+#endif
+
+// The 0-based start of the first occurrence of a non-empty `needle` at or after `start`, or
+// npos.
 std::size_t firstFrom(std::string_view hay, std::string_view needle, std::size_t start) {
     const char* const base = hay.data();
     const std::size_t n = needle.size();
     std::size_t i = start;
 #if defined(__SSE2__)
-    // Sixteen starts at a time: only those whose first and last bytes both match are compared
-    // in full. In a page, a marker's first byte ("<") is common, the pair is rare.
-    if (n >= 2) {
-        const __m128i first = _mm_set1_epi8(needle.front());
-        const __m128i last = _mm_set1_epi8(needle.back());
-        for (; i + n - 1 + 16 <= hay.size(); i += 16) {
-            const auto* block = reinterpret_cast<const __m128i*>(base + i);
-            const auto* blockEnd = reinterpret_cast<const __m128i*>(base + i + n - 1);
-            auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(block), first),
-                                                _mm_cmpeq_epi8(_mm_loadu_si128(blockEnd), last))));
-            for (; mask != 0; mask &= mask - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-                if (sameBytes(base + at + 1, needle.data() + 1, n - 2)) return at;
-            }
+    const Screener candidates(needle);
+    for (; i + n - 1 + 16 <= hay.size(); i += 16) {
+        for (unsigned mask = candidates(base + i); mask != 0; mask &= mask - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (sameBytes(base + at, needle.data(), n)) return at;
         }
     }
 #endif
@@ -49,8 +60,8 @@ std::size_t firstFrom(std::string_view hay, std::string_view needle, std::size_t
     return hay.find(needle, i);  // the standard search: portable, and only the tail is left
 }
 
-// The 0-based start of the last occurrence of `needle` that lies wholly in hay[begin, end),
-// or npos: firstFrom run backwards.
+// The 0-based start of the last occurrence of a non-empty `needle` that lies wholly in
+// hay[begin, end), or npos: firstFrom run backwards.
 std::size_t lastWithin(std::string_view hay, std::string_view needle, std::size_t begin,
                        std::size_t end) {
     const std::size_t n = needle.size();
@@ -58,29 +69,21 @@ std::size_t lastWithin(std::string_view hay, std::string_view needle, std::size_
     const char* const base = hay.data();
     std::size_t stop = end - n + 1;  // candidate starts are begin .. stop - 1
 #if defined(__SSE2__)
-    if (n >= 2) {
-        const __m128i first = _mm_set1_epi8(needle.front());
-        const __m128i last = _mm_set1_epi8(needle.back());
-        for (; stop >= begin + 16; stop -= 16) {
-            const std::size_t j = stop - 16;
-            const auto* block = reinterpret_cast<const __m128i*>(base + j);
-            const auto* blockEnd = reinterpret_cast<const __m128i*>(base + j + n - 1);
-            auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(block), first),
-                                                _mm_cmpeq_epi8(_mm_loadu_si128(blockEnd), last))));
-            while (mask != 0) {
-                const int bit = 31 - __builtin_clz(mask);
-                const std::size_t at = j + static_cast<std::size_t>(bit);
-                if (sameBytes(base + at + 1, needle.data() + 1, n - 2)) return at;
-                mask &= ~(1u << bit);
-            }
+    const Screener candidates(needle);
+    for (; stop >= begin + 16; stop -= 16) {
+        const std::size_t j = stop - 16;
+        for (unsigned mask = candidates(base + j); mask != 0;) {
+            const int bit = 31 - __builtin_clz(mask);
+            const std::size_t at = j + static_cast<std::size_t>(bit);
+            if (sameBytes(base + at, needle.data(), n)) return at;
+            mask &= ~(1u << bit);
         }
     }
 #endif
     // What is left, from its end.
-    if (stop <= begin) return std::string_view::npos;
-    const std::size_t at = hay.substr(begin, stop - begin + n - 1).rfind(needle);
-    return at == std::string_view::npos ? at : begin + at;
+    for (std::size_t at = stop; at-- > begin;)
+        if (sameBytes(base + at, needle.data(), n)) return at;
+    return std::string_view::npos;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace tavimo {
 
 // text::find(hay, needle, from), without stopping at every byte equal to the needle's first
 // ("<" in a page): where the processor has SSE2, sixteen starts are screened at once by the
-// needle's first and last byte; elsewhere the C library's memmem does the search.
+// needle's first and last byte (a one-byte needle by that byte); elsewhere the standard
+// search does it all.
 int findForward(std::string_view hay, std::string_view needle, int from);
 
 // text::findBackward(hay, needle, from) for a run of calls whose `from` never decreases.
