@@ -4,9 +4,7 @@
 // delays run scaled (TAVIMO_TIME_SCALE, honoured only for a site on this machine), so the
 // whole day's run takes seconds.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +16,7 @@
 #include <thread>
 
 #include "demo-site/DemoSite.h"
+#include "support/ClosedPort.h"
 #include "text/Gbk.h"
 
 namespace tavimo::e2e {
@@ -35,19 +34,6 @@ std::string readAll(const fs::path& path) {
 }
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-// A port on 127.0.0.1 that nothing listens on.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 struct Finished {
     int exitCode = -1;
@@ -227,7 +213,7 @@ TEST(AutoRun, WithoutASavedPasswordItEndsAtOnceWithStatus2) {
 
 TEST(AutoRun, WithTheSignInHostDownItEndsWithStatus4) {
     demo::DemoSiteOptions options = aShortDay();
-    options.authorities.signIn = "127.0.0.1:" + std::to_string(closedPort());
+    options.authorities.signIn = "127.0.0.1:" + std::to_string(test::closedPort());
     demo::DemoSite site(options);
     ASSERT_TRUE(site.start());
     User user(site.authorities());

@@ -1,10 +1,6 @@
 // The desktop's download against a small HTTP server on 127.0.0.1, and its browser seam.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +9,7 @@
 #include <thread>
 
 #include "platform/QtDesktop.h"
+#include "support/ClosedPort.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -123,19 +120,6 @@ private:
     int m_port = 0;
 };
 
-// A port on 127.0.0.1 that was bound a moment ago and is closed now: connections are refused.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 class QtDesktopTest : public ::testing::Test {
 protected:
     Gate gate;  // opened before the server stops, so a held handler lets it finish
@@ -196,9 +180,9 @@ TEST_F(QtDesktopTest, DownloadGivesUpOnATrickleAtItsDeadline) {
 }
 
 TEST_F(QtDesktopTest, DownloadFromAServerThatIsDownGivesNothing) {
-    EXPECT_EQ(
-        desktop.download("http://127.0.0.1:" + std::to_string(closedPort()) + "/soft/updata.txt"),
-        std::nullopt);
+    EXPECT_EQ(desktop.download("http://127.0.0.1:" + std::to_string(test::closedPort()) +
+                               "/soft/updata.txt"),
+              std::nullopt);
 }
 
 TEST_F(QtDesktopTest, DownloadGivesUpOnAServerThatDoesNotAnswer) {
