@@ -8,14 +8,7 @@ set -uo pipefail
 
 build=${1:?build dir}
 shots=${2:?screenshot folder}
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-demo-run.XXXXXX")
-display=":$((100 + RANDOM % 400))"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/desktop.sh"
 
 failures=0
 fail() {
@@ -44,12 +37,7 @@ printf '[相关设置]\r\n帐号=someone\r\n[站点]\r\n登录主机=192.0.2.1:8
   iconv -f UTF-8 -t GBK >"$program/config.ini"
 cp "$program/config.ini" "$work/config.before"
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-waitfor 10 xdpyinfo >/dev/null 2>&1
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_desktop
 
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime \
   DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \

@@ -4,23 +4,13 @@
 # Usage: window_frame_test.sh <tavimo executable>
 set -euo pipefail
 exe=$1
-work=$(mktemp -d)
-display=":$((100 + RANDOM % 400))"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/desktop.sh"
 
 # A program folder of its own, so no config.ini lands beside the build.
 cp "$exe" "$work/tavimo"
 cp "$(dirname "$exe")/version.ini" "$work/"
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & pids+=($!)
+start_desktop
 QTWEBENGINE_DISABLE_SANDBOX=1 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$work/tavimo" >/dev/null 2>&1 &
 pids+=($!)
 
