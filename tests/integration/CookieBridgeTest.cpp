@@ -14,18 +14,17 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "integration/support/LocalHost.h"
 #include "platform/NetworkRequestObject.h"
 #include "platform/SharedCookieJar.h"
 #include "platform/SystemProxyRoute.h"
 
 using tavimo::NetworkRequestObject;
 using tavimo::SharedCookieJar;
+using tavimo::test::LocalHost;
 
 namespace {
 
@@ -40,43 +39,6 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs) 
     }
     return true;
 }
-
-// A site on one port of 127.0.0.1 that notes the Cookie header of every request by path.
-class Site {
-public:
-    Site() {
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-            std::lock_guard lock(m_mutex);
-            m_cookies[req.path].push_back(req.get_header_value("Cookie"));
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop() before the loop runs would be lost and leave join() waiting for ever.
-        while (!m_server.is_running()) std::this_thread::yield();
-    }
-    ~Site() {
-        m_server.stop();
-        m_thread.join();
-    }
-
-    httplib::Server& routes() { return m_server; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
-    // The Cookie headers that requests for the path carried, in arrival order.
-    std::vector<std::string> cookiesSeen(const std::string& path) {
-        std::lock_guard lock(m_mutex);
-        return m_cookies[path];
-    }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::map<std::string, std::vector<std::string>> m_cookies;
-};
 
 void page(httplib::Response& res, const std::string& setCookie = {}) {
     if (!setCookie.empty()) res.set_header("Set-Cookie", setCookie);
@@ -103,26 +65,6 @@ protected:
         jar = new SharedCookieJar(profile.cookieStore(), nullptr);
         nam.setCookieJar(jar);
         tavimo::useSystemProxyRoute(nam);
-
-        signIn.routes().Post("/login.aspx", [](const httplib::Request&, httplib::Response& res) {
-            ::page(res, "sid=S1; path=/; HttpOnly");
-        });
-        signIn.routes().Get("/again", [](const httplib::Request&, httplib::Response& res) {
-            ::page(res, "sid=S2; path=/");
-        });
-        signIn.routes().Get("/forget", [](const httplib::Request&, httplib::Response& res) {
-            ::page(res, "sid=; Max-Age=0; path=/");
-        });
-        signIn.routes().Get("/friends",
-                            [](const httplib::Request&, httplib::Response& res) { ::page(res); });
-        blog.routes().Get(R"(/\d+)",
-                          [](const httplib::Request&, httplib::Response& res) { ::page(res); });
-        blog.routes().Get("/settings", [](const httplib::Request&, httplib::Response& res) {
-            ::page(res, "pref=blue; path=/");
-        });
-        blog.routes().Get("/quit.aspx", [](const httplib::Request&, httplib::Response& res) {
-            ::page(res, "sid=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/");
-        });
     }
 
     // One request object call as a workflow makes it; returns the Cookie header it carried.
@@ -162,8 +104,28 @@ protected:
         });
     }
 
-    Site signIn;
-    Site blog;
+    LocalHost signIn{[](httplib::Server& server) {
+        server.Post("/login.aspx", [](const httplib::Request&, httplib::Response& res) {
+            ::page(res, "sid=S1; path=/; HttpOnly");
+        });
+        server.Get("/again", [](const httplib::Request&, httplib::Response& res) {
+            ::page(res, "sid=S2; path=/");
+        });
+        server.Get("/forget", [](const httplib::Request&, httplib::Response& res) {
+            ::page(res, "sid=; Max-Age=0; path=/");
+        });
+        server.Get("/friends",
+                   [](const httplib::Request&, httplib::Response& res) { ::page(res); });
+    }};
+    LocalHost blog{[](httplib::Server& server) {
+        server.Get(R"(/\d+)", [](const httplib::Request&, httplib::Response& res) { ::page(res); });
+        server.Get("/settings", [](const httplib::Request&, httplib::Response& res) {
+            ::page(res, "pref=blue; path=/");
+        });
+        server.Get("/quit.aspx", [](const httplib::Request&, httplib::Response& res) {
+            ::page(res, "sid=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/");
+        });
+    }};
     QWebEngineProfile profile;  // off the record: cookies in memory only
     QNetworkAccessManager nam;
     QWebEngineView view;

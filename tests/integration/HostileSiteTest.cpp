@@ -9,12 +9,10 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
+#include "integration/support/LocalHost.h"
 #include "integration/support/ProgramRig.h"
 #include "support/Pages.h"
 
@@ -22,41 +20,6 @@ namespace tavimo::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// One host on 127.0.0.1 with the test's own routes; it notes every path asked for.
-class Host {
-public:
-    explicit Host(const std::function<void(httplib::Server&)>& routes) {
-        m_server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-            std::lock_guard lock(m_mutex);
-            m_paths.insert(req.path);
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        routes(m_server);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop() before the loop runs would be lost and leave join() waiting for ever.
-        while (!m_server.is_running()) std::this_thread::yield();
-    }
-    ~Host() {
-        m_server.stop();
-        m_thread.join();
-    }
-
-    int port() const { return m_port; }
-    std::string authority() const { return "127.0.0.1:" + std::to_string(m_port); }
-    bool asked(const std::string& path) {
-        std::lock_guard lock(m_mutex);
-        return m_paths.count(path) > 0;
-    }
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
-    std::mutex m_mutex;
-    std::set<std::string> m_paths;
-};
 
 std::string caption(ProgramRig& rig, const char* unit) {
     return qobject_cast<QAbstractButton*>(rig.unit(unit))->text().toStdString();
@@ -66,7 +29,7 @@ TEST(HostileSite, ATricklingSignInHostIsCutOffAndTheWindowTakesClicksAgain) {
     // A byte every 100 ms: never silent for long. Left alone it would end after 10 s with a
     // reply that reads as a successful login.
     std::atomic<bool> trickledToTheEnd = false;
-    Host signIn([&](httplib::Server& server) {
+    test::LocalHost signIn([&](httplib::Server& server) {
         server.Post("/login.aspx", [&](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream",
                                              [&](size_t offset, httplib::DataSink& sink) {
@@ -103,7 +66,7 @@ TEST(HostileSite, ATricklingSignInHostIsCutOffAndTheWindowTakesClicksAgain) {
 TEST(HostileSite, ALoginReplyWithHeadersTooLargeFailsAtOnceAndSaysWhy) {
     // Kept alive, as a server does: the reply would otherwise wait out the 30 s time-out and
     // read as a site that never answered.
-    Host signIn([](httplib::Server& server) {
+    test::LocalHost signIn([](httplib::Server& server) {
         server.Post("/login.aspx", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Set-Cookie", "sid=" + std::string(200000, 'c'));
             res.set_content("welcome", "text/html");
@@ -121,7 +84,7 @@ TEST(HostileSite, ALoginReplyWithHeadersTooLargeFailsAtOnceAndSaysWhy) {
 // The maker's update file redirects to a newer-looking text elsewhere: followed on the maker's
 // own host ("127.0.0.1", another port), refused on another host ("localhost", the same server).
 TEST(HostileSite, AnUpdateFileRedirectedToAnotherHostAsksNothing) {
-    Host elsewhere([](httplib::Server& server) {
+    test::LocalHost elsewhere([](httplib::Server& server) {
         server.Get("/soft/updata.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("9.999", "text/plain");
         });
@@ -134,7 +97,7 @@ TEST(HostileSite, AnUpdateFileRedirectedToAnotherHostAsksNothing) {
         {"http://127.0.0.1:" + std::to_string(elsewhere.port()) + "/soft/updata.txt", true},
     };
     for (const auto& c : cases) {
-        Host maker([&](httplib::Server& server) {
+        test::LocalHost maker([&](httplib::Server& server) {
             server.Get("/soft/updata.txt", [&](const httplib::Request&, httplib::Response& res) {
                 res.set_redirect(c.target);
             });
@@ -148,7 +111,7 @@ TEST(HostileSite, AnUpdateFileRedirectedToAnotherHostAsksNothing) {
 }
 
 TEST(HostileSite, AFriendPageOverTheCapIsNamedInTheStatus) {
-    Host space([](httplib::Server& server) {
+    test::LocalHost space([](httplib::Server& server) {
         server.Get(
             "/friend/myfriend.html", [](const httplib::Request& req, httplib::Response& res) {
                 const bool first = req.get_param_value("page") == "1";

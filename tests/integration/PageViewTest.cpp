@@ -6,17 +6,16 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWindow>
-#include <QImage>
 #include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "integration/support/LocalHost.h"
 #include "platform/MainWindow.h"
 #include "platform/PageViewDrawing.h"
 #include "platform/SitePage.h"
@@ -40,48 +39,25 @@ public slots:
 // A site on 127.0.0.1 that serves `page` at "/" and notes every path asked for.
 class Site {
 public:
-    Site() {
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-            std::lock_guard lock(m_mutex);
-            m_paths.insert(req.path);
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        m_server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
-            std::lock_guard lock(m_mutex);
-            res.set_content(m_page, "text/html");
-        });
-        m_server.Get(".*", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html><body>ok</body></html>", "text/html");
-        });
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop() before the loop runs would be lost and leave join() waiting for ever.
-        while (!m_server.is_running()) std::this_thread::yield();
-    }
-    ~Site() {
-        m_server.stop();
-        m_thread.join();
-    }
-
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    std::string url(const std::string& path) const { return m_host.url(path); }
     void setPage(std::string page) {
         std::lock_guard lock(m_mutex);
         m_page = std::move(page);
     }
-    bool asked(const std::string& path) {
-        std::lock_guard lock(m_mutex);
-        return m_paths.count(path) > 0;
-    }
+    bool asked(const std::string& path) { return m_host.asked(path); }
 
 private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
     std::mutex m_mutex;
     std::string m_page;
-    std::set<std::string> m_paths;
+    test::LocalHost m_host{[this](httplib::Server& server) {
+        server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(m_mutex);
+            res.set_content(m_page, "text/html");
+        });
+        server.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body>ok</body></html>", "text/html");
+        });
+    }};
 };
 
 class PageViewTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "integration/support/LocalHost.h"
 #include "platform/QtDesktop.h"
 #include "support/ClosedPort.h"
 #include "text/Gbk.h"
@@ -39,30 +40,40 @@ private:
 
 class LocalServer {
 public:
-    explicit LocalServer(Gate& gate) {
-        m_server.Get("/soft/updata.txt", [](const httplib::Request&, httplib::Response& res) {
+    explicit LocalServer(Gate& gate)
+        : m_host([&gate](httplib::Server& server) { routes(server, gate); }) {}
+
+    std::string url(const std::string& path) const { return m_host.url(path); }
+
+    // GBK text with CRLF line ends, a trailing line break and a zero byte inside.
+    static inline const std::string kVersionBody =
+        "1.293\r\n新版本\r\n"_gbk + std::string(1, '\0') + "x\r\n";
+
+private:
+    static void routes(httplib::Server& server, Gate& gate) {
+        server.Get("/soft/updata.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kVersionBody, "text/plain");
         });
-        m_server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/soft/updata.txt");
         });
-        m_server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
         });
-        m_server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("broken", "text/plain");
         });
-        m_server.Get("/cap", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/cap", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(QtDesktop::kBodyCap, 'x'), "text/plain");
         });
-        m_server.Get("/over-cap", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/over-cap", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(QtDesktop::kBodyCap + 1, 'x'), "text/plain");
         });
         // Four times the cap with no length announced: the cap has to cut the stream itself.
         // Random bytes, so that a compressing server cannot shrink the stream into silence.
-        m_server.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream",
                                              [](size_t offset, httplib::DataSink& sink) {
                                                  if (offset >= 4 * QtDesktop::kBodyCap) {
@@ -77,11 +88,11 @@ public:
                                              });
         });
         // A redirect to the address in the query: within the host, or off it.
-        m_server.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
             res.set_redirect(req.get_param_value("url"));
         });
         // 100 bytes, one every 50 ms: never silent for long, done only after 5 s.
-        m_server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream",
                                              [](size_t offset, httplib::DataSink& sink) {
                                                  if (offset >= 100) {
@@ -92,32 +103,13 @@ public:
                                                  return sink.write("1", 1);
                                              });
         });
-        m_server.Get("/late", [&gate](const httplib::Request&, httplib::Response& res) {
+        server.Get("/late", [&gate](const httplib::Request&, httplib::Response& res) {
             gate.wait();
             res.set_content("too late", "text/plain");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop() before the loop runs would be lost and leave join() waiting for ever.
-        while (!m_server.is_running()) std::this_thread::yield();
-    }
-    ~LocalServer() {
-        m_server.stop();
-        m_thread.join();
     }
 
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
-
-    // GBK text with CRLF line ends, a trailing line break and a zero byte inside.
-    static inline const std::string kVersionBody =
-        "1.293\r\n新版本\r\n"_gbk + std::string(1, '\0') + "x\r\n";
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    test::LocalHost m_host;
 };
 
 class QtDesktopTest : public ::testing::Test {
