@@ -16,6 +16,18 @@ SiteProfile otherSite() {
     return site;
 }
 
+// Logged in with two friends listed, messaging ticked and a message typed.
+void loggedInWithTwoFriendsAndAMessage(Harness& h) {
+    h.site.respond = [](const SentRequest& r) -> std::optional<std::string> {
+        if (r.url.find("myfriend.html?page=1") != std::string::npos)
+            return friendPage({{"f1", 101}, {"f2", 102}}, false);
+        return std::string("ok");
+    };
+    h.login();
+    h.window.tick();
+    h.window.type(Unit::编辑框_留言内容, "hi");
+}
+
 TEST(SiteChange, TheNextLoginGoesToTheNewSignInHost) {
     Harness h;
     h.program->changeSite(otherSite());
@@ -26,14 +38,7 @@ TEST(SiteChange, TheNextLoginGoesToTheNewSignInHost) {
 
 TEST(SiteChange, ARunningRoamingKeepsItsHostsUntilItEnds) {
     Harness h;
-    h.site.respond = [](const SentRequest& r) -> std::optional<std::string> {
-        if (r.url.find("myfriend.html?page=1") != std::string::npos)
-            return friendPage({{"f1", 101}, {"f2", 102}}, false);
-        return std::string("ok");
-    };
-    h.login();
-    h.window.tick();
-    h.window.type(Unit::编辑框_留言内容, "hi");
+    loggedInWithTwoFriendsAndAMessage(h);
     // Inside the first friend's 40 s on the blog, as a press of OK in the preferences would.
     h.window.at(h.window.now() + 20000, [&] { h.program->changeSite(otherSite()); });
     h.window.click(Unit::按钮_开始留言);
@@ -48,14 +53,7 @@ TEST(SiteChange, ARunningRoamingKeepsItsHostsUntilItEnds) {
 
 TEST(SiteChange, ANestedClickDoesNotBringTheNewHostsIntoTheRun) {
     Harness h;
-    h.site.respond = [](const SentRequest& r) -> std::optional<std::string> {
-        if (r.url.find("myfriend.html?page=1") != std::string::npos)
-            return friendPage({{"f1", 101}, {"f2", 102}}, false);
-        return std::string("ok");
-    };
-    h.login();
-    h.window.tick();
-    h.window.type(Unit::编辑框_留言内容, "hi");
+    loggedInWithTwoFriendsAndAMessage(h);
     const long long start = h.window.now();
     h.window.at(start + 10000, [&] { h.program->changeSite(otherSite()); });
     // A click on 隐藏网页 runs its handler inside the roaming's wait and returns to it.
