@@ -5,9 +5,9 @@
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QString>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 namespace tavimo {
@@ -30,15 +30,15 @@ std::string openGlRenderer() {
 }  // namespace
 
 bool isSoftwareRenderer(std::string_view renderer) {
-    std::string lower(renderer);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const QString name =
+        QString::fromLatin1(renderer.data(), static_cast<qsizetype>(renderer.size()));
     // Mesa's rasterizers, Windows' own 1.1 fallback and its driver-less adapter.
-    static constexpr std::array<std::string_view, 6> kSoftware = {
-        "llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic",
-        "microsoft basic render"};
-    return std::any_of(kSoftware.begin(), kSoftware.end(), [&](std::string_view name) {
-        return lower.find(name) != std::string::npos;
+    static constexpr std::array<const char*, 6> kSoftware = {
+        "llvmpipe",    "softpipe",
+        "swrast",      "software rasterizer",
+        "gdi generic", "microsoft basic render"};
+    return std::any_of(kSoftware.begin(), kSoftware.end(), [&](const char* software) {
+        return name.contains(QLatin1String(software), Qt::CaseInsensitive);
     });
 }
 
