@@ -1,5 +1,7 @@
 #include "integration/support/LocalHost.h"
 
+#include <stdexcept>
+
 namespace tavimo::test {
 
 LocalHost::LocalHost(const std::function<void(httplib::Server&)>& routes) {
@@ -10,6 +12,8 @@ LocalHost::LocalHost(const std::function<void(httplib::Server&)>& routes) {
     });
     routes(m_server);
     m_port = m_server.bind_to_any_port("127.0.0.1");
+    // Without a port the loop below would wait for a server that never runs.
+    if (m_port < 0) throw std::runtime_error("no free port on 127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     // A stop() before the loop runs would be lost and leave join() waiting for ever.
     while (!m_server.is_running()) std::this_thread::yield();
