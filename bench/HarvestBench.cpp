@@ -18,10 +18,10 @@
 #include <numeric>
 
 #include "core/Context.h"
-#include "platform/MainWindow.h"
-#include "platform/NetworkRequestFactory.h"
-#include "platform/PageViewDrawing.h"
-#include "platform/SharedCookieJar.h"
+#include "platform/window/MainWindow.h"
+#include "platform/network/NetworkRequestFactory.h"
+#include "platform/window/PageViewDrawing.h"
+#include "platform/network/SharedCookieJar.h"
 #include "shell/LoginClick.h"
 #include "support/FriendPagesSite.h"
 #include "support/RatioReporter.h"

@@ -16,8 +16,8 @@
 #include "core/Pacing.h"
 #include "demo-site/DemoSite.h"
 #include "demo-site/Seed.h"
-#include "platform/MainWindow.h"
-#include "platform/PageViewDrawing.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/PageViewDrawing.h"
 #include "support/Rss.h"
 
 namespace {

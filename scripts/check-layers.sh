@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Lists the include edges between the top-level folders of src/ and fails when two folders
-# include each other, or when anything below the top includes shell/ or platform/.
+# include each other, when anything below the top includes the handlers in shell/ or the
+# platform, and when the platform's adapters include more than core/, settings/ and text/.
+# Only app/ knows both the handlers and Qt.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -12,6 +14,11 @@ echo "Include edges between folders of src/:"
 awk '{ print "  " $1 " -> " $2 }' <<<"$edges"
 
 status=0
+if find platform -maxdepth 1 -type f | grep -q .; then
+  echo "error: platform/ holds rooms only; these stand directly in it:" >&2
+  find platform -maxdepth 1 -type f >&2
+  status=1
+fi
 while read -r from to; do
   [ -n "$from" ] || continue
   if grep -qx "$to $from" <<<"$edges"; then
@@ -20,11 +27,14 @@ while read -r from to; do
   if [[ ("$from" == core || "$from" == text) && "$to" != text ]]; then
     echo "error: $from/ stands at the bottom and may include only text/" >&2; status=1
   fi
-  if [[ "$to" == shell && "$from" != platform && "$from" != main.cpp ]]; then
-    echo "error: $from includes the handlers in shell/" >&2; status=1
+  if [[ "$from" == platform && "$to" != core && "$to" != settings && "$to" != text ]]; then
+    echo "error: platform/ holds adapters of core/'s ports and includes $to/" >&2; status=1
   fi
-  if [[ "$to" == platform && "$from" != main.cpp ]]; then
-    echo "error: $from includes the Qt platform" >&2; status=1
+  if [[ ("$to" == shell || "$to" == platform) && "$from" != app ]]; then
+    echo "error: $from includes $to/, which only app/ may" >&2; status=1
+  fi
+  if [[ "$to" == app ]]; then
+    echo "error: $from includes app/, the top" >&2; status=1
   fi
 done <<<"$edges"
 [ "$status" -eq 0 ] && echo "Layers hold: no folder includes one above it."

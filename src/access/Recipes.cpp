@@ -49,14 +49,16 @@ Recipe loginRecipe(const SiteProfile& site, const std::string& account,
             {kFormContentType,
              {"Referer", site.url(Role::Space, "/default.html")},
              {"Referer", site.url(Role::Space, "/myhome.html")}},
-            "username=" + urlEncode(account) + "&password=" + urlEncode(password) + "&gourl="};
+            "username=" + urlEncode(account) + "&password=" + urlEncode(password) + "&gourl=",
+            {RequestPurpose::Kind::Login}};
 }
 
 Recipe friendPageRecipe(const SiteProfile& site, int page) {
     return {"GET",
             site.url(Role::Space, "/friend/myfriend.html?page=" + std::to_string(page)),
             {kFormContentType, {"Referer", site.url(Role::Space, "/friend/myfriend.html")}},
-            ""};
+            "",
+            {RequestPurpose::Kind::FriendPage, page}};
 }
 
 Recipe messagePostRecipe(const SiteProfile& site, std::int32_t ownerId,
@@ -69,12 +71,17 @@ Recipe messagePostRecipe(const SiteProfile& site, std::int32_t ownerId,
             "iptTxtcontentMSG=" + urlEncode(message) + "&ParentUserID=" + id +
                 "&goUrl=" + escapeAddressPunctuation(homeUpToId) + id +
                 "&quotetxt=&replysort=0&qUserName=&qUserID=&repPostTime=&hasVistedUserName="
-                "&divEmotionsName=EmotionsDivMSG&iptTxtcontentName=iptTxtcontentMSG"};
+                "&divEmotionsName=EmotionsDivMSG&iptTxtcontentName=iptTxtcontentMSG",
+            {RequestPurpose::Kind::MessagePost, ownerId}};
 }
 
 Recipe checkinPageRecipe(const SiteProfile& site) {
     const std::string url = site.url(Role::Space, "/task/task_detail.aspx?tid=1");
-    return {"GET", url, {kFormContentType, {"Referer", url}}, ""};
+    return {"GET",
+            url,
+            {kFormContentType, {"Referer", url}},
+            "",
+            {RequestPurpose::Kind::CheckinPage, 0, site.avatar}};
 }
 
 std::string blogUrl(const SiteProfile& site, std::int32_t userId) {
@@ -84,6 +91,7 @@ std::string blogUrl(const SiteProfile& site, std::int32_t userId) {
 void sendRecipe(ProgramState& state, const Recipe& recipe) {
     state.responseText.clear();
     if (!state.request) return;
+    state.request->setPurpose(recipe.purpose);
     state.request->open(recipe.method, recipe.url, false);
     for (const auto& [name, value] : recipe.headers) state.request->setRequestHeader(name, value);
     state.request->send(recipe.body);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ProgramState.h"
+#include "core/RequestObject.h"
 #include "core/SiteProfile.h"
 
 namespace tavimo {
@@ -15,6 +16,7 @@ struct Recipe {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // in the order they are set
     std::string body;
+    RequestPurpose purpose;
 };
 
 Recipe loginRecipe(const SiteProfile& site, const std::string& account,

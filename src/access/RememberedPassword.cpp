@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/WriteProblems.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -11,10 +10,9 @@ namespace tavimo {
 void rememberPassword(Context& c, const Text& account, const Text& password) {
     c.settings.savePassword(account, password, [&c, alive = std::weak_ptr(c.alive)](bool kept) {
         if (alive.expired()) return;
-        if (!kept && c.passwordNote == Context::PasswordNote::None)
-            c.passwordNote = Context::PasswordNote::Owed;
+        if (!kept) c.notes.owePasswordNote();
         // Kept or not, the older file's plain password may have stayed in it.
-        tellHeldBackNotes(c);
+        c.notes.tell(c);
     });
 }
 
@@ -37,18 +35,6 @@ void fillRememberedPassword(Context& c, const Text& account, const Text& shown,
                                 }
                                 if (answered) answered();
                             });
-}
-
-void tellHeldBackNotes(Context& c) {
-    if (c.handlersRunning > 0 || c.workflowRunning) return;
-    try {
-        if (c.passwordNote == Context::PasswordNote::Owed) {
-            c.passwordNote = Context::PasswordNote::Told;
-            c.window.messageBox("密码未能存入系统密钥环，不会被记住，下次启动请重新输入。"_gbk);
-        }
-        tellWriteProblems(c);
-    } catch (const WindowClosed&) {
-    }
 }
 
 }  // namespace tavimo

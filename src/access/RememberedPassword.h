@@ -17,9 +17,4 @@ void rememberPassword(Context& context, const Text& account, const Text& passwor
 void fillRememberedPassword(Context& context, const Text& account, const Text& shown,
                             std::function<void()> answered = {});
 
-// Shows the notes held back (the keyring's password not kept, once per run; settings writes
-// that failed, and an older file's plain password that could not be removed), if no handler
-// or workflow runs; the handlers call it as the outermost one ends.
-void tellHeldBackNotes(Context& context);
-
 }  // namespace tavimo

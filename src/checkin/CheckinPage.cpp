@@ -1,6 +1,6 @@
 #include "checkin/CheckinPage.h"
 
-#include "friends/PageScan.h"
+#include "text/PageScan.h"
 
 namespace tavimo {
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Desktop.h"
+#include "core/HeldBackNotes.h"
 #include "core/ProgramState.h"
 #include "core/RequestObject.h"
 #include "core/SettingsStore.h"
@@ -24,14 +25,10 @@ struct Context {
     // Handlers running now, nested ones included. A note that would stop a handler in its
     // tracks (the keyring's late "not kept", a failed settings write) waits until none runs.
     int handlersRunning = 0;
-    // The user is told once per run that the password cannot be remembered.
-    enum class PasswordNote { None, Owed, Told } passwordNote = PasswordNote::None;
     // Answers that arrive later (the keyring's) touch the context only while it lives.
     std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
-    // A settings write that failed is told once per run, and so is a plain-text password
-    // that stays in the settings file.
-    bool toldSettingsNotSaved = false;
-    bool toldPlainPasswordLeft = false;
+    // The notes that wait until no handler runs.
+    HeldBackNotes notes;
 };
 
 }  // namespace tavimo

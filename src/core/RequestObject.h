@@ -1,9 +1,12 @@
 #pragma once
 // The one HTTP channel to the site, driven the way every workflow drives it: open,
 // set headers in order, send, read the body bytes.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/SiteProfile.h"
 
 namespace tavimo {
 
@@ -15,9 +18,20 @@ enum class ReplyOutcome {
     TimedOut,  // the whole exchange ran past its deadline (a site trickling its bytes)
 };
 
+// What a request is for, as the workflow that sends it knows: the activity log names the
+// request by it, on whatever hosts the site is now.
+struct RequestPurpose {
+    enum class Kind { Unnamed, Login, FriendPage, MessagePost, CheckinPage };
+    Kind kind = Kind::Unnamed;
+    std::int64_t number = 0;  // the friend page's number; the board owner's id
+    SiteAddress avatar;       // the check-in page: whose pictures mark its users
+};
+
 class RequestObject {
 public:
     virtual ~RequestObject() = default;
+    // What the next send is for. The site never sees it; a log reads it.
+    virtual void setPurpose(const RequestPurpose& /*purpose*/) {}
     virtual void open(std::string_view method, std::string_view url, bool async) = 0;
     // A second value for a header that is already set replaces the first.
     virtual void setRequestHeader(std::string_view name, std::string_view value) = 0;

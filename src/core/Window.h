@@ -14,10 +14,13 @@ using Text = std::string;  // GBK bytes
 // waiting when it closed), so a running workflow unwinds without touching the window again.
 struct WindowClosed {};
 
-// Message box buttons and the answer the update question looks for.
+// Message box buttons, and the codes of the buttons a person can press (the update question
+// looks for kAnswerYes).
 inline constexpr int kOkOnly = 0;
 inline constexpr int kYesNo = 4;
+inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 5;
+inline constexpr int kAnswerNo = 7;
 
 // A workflow phase shown in the progress bar below the lists.
 enum class Phase { Harvest, Messaging, Roaming, CheckinRoaming };

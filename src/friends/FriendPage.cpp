@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "friends/PageScan.h"
+#include "text/PageScan.h"
 
 namespace tavimo {
 

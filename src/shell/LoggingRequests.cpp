@@ -10,16 +10,6 @@ namespace tavimo {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-std::string afterLast(std::string_view text, std::string_view mark) {
-    const auto at = text.rfind(mark);
-    return at == std::string_view::npos ? std::string()
-                                        : std::string(text.substr(at + mark.size()));
-}
-
 std::string postVerdict(const std::string& body) {
     switch (classifyPostReply(body)) {
         case PostOutcome::Posted:
@@ -34,24 +24,26 @@ std::string postVerdict(const std::string& body) {
 
 class LoggingRequestObject : public RequestObject {
 public:
-    LoggingRequestObject(std::unique_ptr<RequestObject> inner, ActivityLog& log,
-                         const SiteProfile& site)
-        : m_inner(std::move(inner)), m_log(log), m_site(site) {}
+    LoggingRequestObject(std::unique_ptr<RequestObject> inner, ActivityLog& log)
+        : m_inner(std::move(inner)), m_log(log) {}
 
+    void setPurpose(const RequestPurpose& purpose) override {
+        m_purpose = purpose;
+        m_inner->setPurpose(purpose);
+    }
     void open(std::string_view method, std::string_view url, bool async) override {
         m_method = method;
         m_url = url;
-        m_referer.clear();
         m_inner->open(method, url, async);
     }
     void setRequestHeader(std::string_view name, std::string_view value) override {
-        if (name == "Referer") m_referer = value;
         m_inner->setRequestHeader(name, value);
     }
     void send(std::string_view body) override {
         m_inner->send(body);
-        m_log.line(describeReply(m_site, m_method, m_url, m_referer, m_inner->outcome(),
+        m_log.line(describeReply(m_purpose, m_method, m_url, m_inner->outcome(),
                                  m_inner->responseBody()));
+        m_purpose = {};  // told anew for every send
     }
     std::string responseBody() override { return m_inner->responseBody(); }
     ReplyOutcome outcome() const override { return m_inner->outcome(); }
@@ -59,8 +51,8 @@ public:
 private:
     std::unique_ptr<RequestObject> m_inner;
     ActivityLog& m_log;
-    SiteProfile m_site;
-    std::string m_method, m_url, m_referer;
+    RequestPurpose m_purpose;
+    std::string m_method, m_url;
 };
 
 }  // namespace
@@ -71,33 +63,38 @@ std::unique_ptr<RequestObject> LoggingRequestFactory::create() {
         m_log.line("错误：无法创建请求对象");
         return nullptr;
     }
-    return std::make_unique<LoggingRequestObject>(std::move(inner), m_log, m_site);
+    return std::make_unique<LoggingRequestObject>(std::move(inner), m_log);
 }
 
-std::string describeReply(const SiteProfile& site, std::string_view method, std::string_view url,
-                          std::string_view referer, ReplyOutcome outcome, const std::string& body) {
+std::string describeReply(const RequestPurpose& purpose, std::string_view method,
+                          std::string_view url, ReplyOutcome outcome, const std::string& body) {
     std::string what;
     std::string meaning;
-    if (startsWith(url, site.url(Role::SignIn, "/login.aspx"))) {
-        what = "登录";
-        meaning =
-            text::find(body, "登录名或密码错误！"_gbk) != -1 ? "用户名或密码错误" : "网站已接受";
-    } else if (const std::string page = site.url(Role::Space, "/friend/myfriend.html?page=");
-               startsWith(url, page)) {
-        what = "好友页 " + std::string(url.substr(page.size()));
-        meaning = text::find(body, "<title>我的好友</title>"_gbk) == -1
-                      ? "不是好友页面"
-                      : std::to_string(cutFriendEntries(body).size()) + " 个好友";
-    } else if (startsWith(url, site.url(Role::Community, "/rest/writeMsgJs.aspx"))) {
-        what = "留言给 " + afterLast(referer, "id=");
-        meaning = postVerdict(body);
-    } else if (url == site.url(Role::Space, "/task/task_detail.aspx?tid=1")) {
-        what = "打卡任务页";
-        meaning =
-            std::to_string(cutCheckinEntries(body, avatarMarker(site.avatar)).size()) + " 个用户";
-    } else {
-        what = "请求 " + std::string(method) + " " + gbkToUtf8(url);
-        meaning = "已应答";
+    switch (purpose.kind) {
+        case RequestPurpose::Kind::Login:
+            what = "登录";
+            meaning = text::find(body, "登录名或密码错误！"_gbk) != -1 ? "用户名或密码错误"
+                                                                      : "网站已接受";
+            break;
+        case RequestPurpose::Kind::FriendPage:
+            what = "好友页 " + std::to_string(purpose.number);
+            meaning = text::find(body, "<title>我的好友</title>"_gbk) == -1
+                          ? "不是好友页面"
+                          : std::to_string(cutFriendEntries(body).size()) + " 个好友";
+            break;
+        case RequestPurpose::Kind::MessagePost:
+            what = "留言给 " + std::to_string(purpose.number);
+            meaning = postVerdict(body);
+            break;
+        case RequestPurpose::Kind::CheckinPage:
+            what = "打卡任务页";
+            meaning = std::to_string(cutCheckinEntries(body, avatarMarker(purpose.avatar)).size()) +
+                      " 个用户";
+            break;
+        case RequestPurpose::Kind::Unnamed:
+            what = "请求 " + std::string(method) + " " + gbkToUtf8(url);
+            meaning = "已应答";
+            break;
     }
     switch (outcome) {
         case ReplyOutcome::Answered:

@@ -7,7 +7,9 @@
 #include "checkin/CheckinRoaming.h"
 #include "roaming/FriendRoaming.h"
 #include "shell/LoginClick.h"
-#include "shell/SmallHandlers.h"
+#include "shell/Links.h"
+#include "shell/PageViewToggle.h"
+#include "shell/StopButtons.h"
 #include "shell/WindowCreated.h"
 #include "text/Gbk.h"
 
@@ -21,7 +23,7 @@ class HandlerScope {
 public:
     explicit HandlerScope(Context& context) : m_context(context) { ++m_context.handlersRunning; }
     ~HandlerScope() {
-        if (--m_context.handlersRunning == 0) tellHeldBackNotes(m_context);
+        if (--m_context.handlersRunning == 0) m_context.notes.tell(m_context);
     }
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;

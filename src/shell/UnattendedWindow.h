@@ -11,10 +11,6 @@ namespace tavimo {
 
 class UnattendedWindow : public ForwardingWindow {
 public:
-    // The platform's codes for the OK and the No button.
-    static constexpr int kAnswerOk = 1;
-    static constexpr int kAnswerNo = 7;
-
     using ForwardingWindow::ForwardingWindow;
 
     void setStatus(const Text& text) override;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "access/RememberedPassword.h"
-#include "settings/UpdateCheck.h"
+#include "shell/UpdateCheck.h"
 #include "text/ByteText.h"
 
 namespace tavimo {

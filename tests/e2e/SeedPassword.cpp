@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/KeychainPasswordStore.h"
+#include "platform/system/KeychainPasswordStore.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "platform/SharedCookieJar.h"
-#include "platform/SystemProxyRoute.h"
 #include "settings/ProfileFile.h"
 #include "settings/SiteSection.h"
 #include "text/Gbk.h"
@@ -52,73 +50,36 @@ ProgramRig::ProgramRig(RigOptions options)
 }
 
 ProgramRig::~ProgramRig() {
-    if (m_program) m_program->exit();
-    m_noSiteNote.reset();
-    m_preferences.reset();
+    if (m_program) m_program->finish();
     m_program.reset();
-    m_window.reset();
-    m_requests.reset();
-    m_network.reset();
-    m_profile.reset();
     m_site->stop();
 }
 
 void ProgramRig::start() {
-    if (m_program) m_program->exit();
-    m_noSiteNote.reset();
-    m_preferences.reset();
+    if (m_program) m_program->finish();
     m_program.reset();
-    m_window.reset();
-    m_requests.reset();
-    m_network.reset();
-    m_profile = std::make_unique<QWebEngineProfile>();  // off the record, as the program's
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_network->setCookieJar(new SharedCookieJar(m_profile->cookieStore(), m_network.get()));
-    useSystemProxyRoute(*m_network);
-    m_requests = std::make_unique<NetworkRequestFactory>(*m_network, m_limits);
-    m_desktop =
-        std::make_unique<QtDesktop>([this](const std::string& url) { opened.push_back(url); });
-    m_settings = std::make_unique<AppSettings>(m_folder.path(), m_folder.path(), passwords);
-
-    const SiteProfile siteProfile = m_settings->siteProfile();
-    m_window = std::make_unique<MainWindow>(m_profile.get());
-    m_window->setMaker(siteProfile.maker);
-    m_window->setTimeScale(m_timeScale);
-    m_window->setMessageBoxAnswerer(
-        [this](const std::string& text, int buttons, const std::string&) {
-            boxes.push_back(text);
-            return buttons == kYesNo ? MainWindow::kAnswerNo : MainWindow::kAnswerOk;
-        });
-    m_program =
-        std::make_unique<Program>(*m_window, *m_desktop, *m_requests, *m_settings, siteProfile);
-    // As main composes them: the preferences on a short test deadline, the note when the
-    // file sets no site.
-    m_preferences = std::make_unique<Preferences>(
-        *m_window, *m_program, *m_desktop,
-        Preferences::Setup{{m_folder.path(), ConfigReason::ProgramFolder},
-                           false,
-                           schedule,
-                           m_folder.path() / "activity.log",
-                           kProbeDeadline});
-    m_noSiteNote = std::make_unique<NoSiteNote>(*m_window, siteProfile, kProbeDeadline);
-    const bool noSiteSet = usesBuiltInSite(ProfileFile(configPath()));
-    m_window->setPreferencesHandler([this] { m_preferences->open(); });
-    m_created = false;
-    m_window->setHandlers({[this, noSiteSet] {
-                               m_program->windowCreated();
-                               if (noSiteSet) m_noSiteNote->check();
-                               m_created = true;
-                           },
-                           [this](Unit u) { m_program->clicked(u); },
-                           [this](Unit u) { m_program->leftButtonDown(u); },
-                           [this](const std::string& url) { opened.push_back(url); }});
-    m_window->show();
-    if (!QTest::qWaitFor([this] { return m_created; }, 20000))
+    CompositionSetup setup;
+    setup.location = {m_folder.path(), ConfigReason::ProgramFolder};
+    setup.programDir = m_folder.path();
+    setup.seams.timeScale = m_timeScale;
+    setup.seams.answerBoxes = [this](const std::string& text, int buttons, const std::string&) {
+        boxes.push_back(text);
+        return buttons == kYesNo ? kAnswerNo : kAnswerOk;
+    };
+    setup.seams.launchBrowser = [this](const std::string& url) { opened.push_back(url); };
+    setup.seams.passwords = &passwords;
+    setup.seams.requests = m_limits;
+    setup.seams.probeDeadline = kProbeDeadline;
+    setup.seams.offerDailyRun = schedule != nullptr;
+    setup.seams.schedule = schedule;
+    m_program = std::make_unique<Composition>(setup, m_log);
+    m_program->show();
+    if (!QTest::qWaitFor([this] { return m_program->created(); }, 20000))
         throw std::runtime_error("the window-created sequence did not run");
 }
 
 QWidget* ProgramRig::unit(const char* unitName) {
-    auto* widget = m_window->findChild<QWidget*>(QString::fromUtf8(unitName));
+    auto* widget = window().findChild<QWidget*>(QString::fromUtf8(unitName));
     if (!widget) throw std::runtime_error(std::string("no unit ") + unitName);
     return widget;
 }

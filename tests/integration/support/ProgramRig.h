@@ -1,11 +1,10 @@
 #pragma once
-// The whole program in-process, as main composes it, against the demo site on free ports:
-// the real window with its delays scaled down, the real network with the shared cookie
-// store and page view, real settings files (and the built version.ini) in a temporary
-// program folder. Only the keyring (a memory store that answers when the test says), the
-// browser launch and the message boxes (answered, and recorded) are stood in for.
-#include <QNetworkAccessManager>
-#include <QWebEngineProfile>
+// The whole program in-process, built by the composition main builds, against the demo site
+// on free ports: the real window with its delays scaled down, the real network with the
+// shared cookie store and page view, real settings files (and the built version.ini) and the
+// activity log in a temporary program folder. Only the keyring (a memory store that answers
+// when the test says), the browser launch and the message boxes (answered, and recorded) are
+// stood in for, through the composition's seams.
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -13,14 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Composition.h"
 #include "demo-site/DemoSite.h"
-#include "platform/MainWindow.h"
-#include "platform/NetworkRequestFactory.h"
-#include "platform/NoSiteNote.h"
-#include "platform/Preferences.h"
-#include "platform/QtDesktop.h"
-#include "settings/AppSettings.h"
-#include "shell/Program.h"
 #include "support/FakePasswordStore.h"
 #include "support/FakeSite.h"
 #include "support/TempFolder.h"
@@ -48,11 +41,12 @@ public:
     ~ProgramRig();
 
     demo::DemoSite& site() { return *m_site; }
-    MainWindow& window() { return *m_window; }
-    Program& program() { return *m_program; }
-    Preferences& preferences() { return *m_preferences; }
-    NoSiteNote& noSiteNote() { return *m_noSiteNote; }
+    MainWindow& window() { return m_program->window(); }
+    Program& program() { return m_program->program(); }
+    PreferencesOpener& preferences() { return m_program->preferences(); }
+    NoSiteNote& noSiteNote() { return m_program->noSiteNote(); }
     std::filesystem::path configPath() const { return m_folder.path() / "config.ini"; }
+    std::filesystem::path logPath() const { return m_folder.path() / "activity.log"; }
     const std::filesystem::path& folder() const { return m_folder.path(); }
     FakePasswordStore passwords;
     // The daily run's group in the preferences, when a test gives one (never the real
@@ -81,18 +75,10 @@ public:
 private:
     TempFolder m_folder{"tavimo-rig"};
     std::unique_ptr<demo::DemoSite> m_site;
-    std::unique_ptr<QWebEngineProfile> m_profile;
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<NetworkRequestFactory> m_requests;
-    std::unique_ptr<QtDesktop> m_desktop;
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<Program> m_program;
-    std::unique_ptr<Preferences> m_preferences;
-    std::unique_ptr<NoSiteNote> m_noSiteNote;
+    ActivityLogFile m_log{m_folder.path() / "activity.log"};
+    std::unique_ptr<Composition> m_program;
     double m_timeScale;
     RequestLimits m_limits;
-    bool m_created = false;
 };
 
 }  // namespace tavimo::test

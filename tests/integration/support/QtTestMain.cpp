@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <cstring>
 
-#include "platform/PageViewDrawing.h"
+#include "platform/window/PageViewDrawing.h"
 
 int main(int argc, char** argv) {
     // CTest lists the tests before it runs them; listing needs no display.

@@ -52,12 +52,38 @@ TEST(ActivityLogging, EachRequestsOutcomeIsOneLine) {
         FakeRequests fake;
         fake.respond = [&](const SentRequest&) { return c.body; };
         MemoryLog log;
-        LoggingRequestFactory requests(fake, log, site);
+        LoggingRequestFactory requests(fake, log);
         ProgramState state;
         state.request = requests.create();
         sendRecipe(state, c.recipe);
         EXPECT_THAT(log.lines, ElementsAre(c.line));
         EXPECT_EQ(state.responseText, c.body.value_or("")) << "the reply passes through unchanged";
+    }
+}
+
+// The log names a request by what the workflow sent it for, not by its address: on hosts
+// other than the ones the program started with, the lines read the same.
+TEST(ActivityLogging, ARequestIsNamedByItsPurposeOnWhateverHostsTheSiteIs) {
+    SiteProfile moved;
+    moved.signIn = {Scheme::Https, "login.example.net", 8443};
+    moved.space = {Scheme::Http, "space.example.net", 80};
+    moved.community = {Scheme::Http, "bbs.example.net", 80};
+    const Reply cases[] = {
+        {"login", loginRecipe(moved, "demo", "pw"), "welcome", "登录：网站已接受"},
+        {"friend page", friendPageRecipe(moved, 4), friendPage({{"a", 1}}, false),
+         "好友页 4：1 个好友"},
+        {"post", messagePostRecipe(moved, 20001, "hi"), "留言成功了"_gbk, "留言给 20001：留言成功"},
+    };
+    for (const Reply& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRequests fake;
+        fake.respond = [&](const SentRequest&) { return c.body; };
+        MemoryLog log;
+        LoggingRequestFactory requests(fake, log);
+        ProgramState state;
+        state.request = requests.create();
+        sendRecipe(state, c.recipe);
+        EXPECT_THAT(log.lines, ElementsAre(c.line));
     }
 }
 
@@ -72,7 +98,7 @@ TEST(ActivityLogging, AnUnreadableReplyNamesItsReason) {
         FakeRequests fake;
         fake.unreadable["page=3"] = outcome;
         MemoryLog log;
-        LoggingRequestFactory requests(fake, log, site);
+        LoggingRequestFactory requests(fake, log);
         ProgramState state;
         state.request = requests.create();
         sendRecipe(state, friendPageRecipe(site, 3));
@@ -88,7 +114,7 @@ TEST(ActivityLogging, TheLoginsPasswordAndTheSitesCookiesNeverReachTheLog) {
         return std::optional<std::string>("Set-Cookie: BlogSession=abc123");
     };
     MemoryLog log;
-    LoggingRequestFactory requests(fake, log, site);
+    LoggingRequestFactory requests(fake, log);
     ProgramState state;
     state.request = requests.create();
     sendRecipe(state, loginRecipe(site, "demo", "pa ss&word"));

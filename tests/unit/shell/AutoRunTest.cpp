@@ -38,7 +38,7 @@ struct Unattended {
     SiteProfile profile;
     UnattendedWindow seen{window};
     LoggingWindow logged{seen, log};
-    LoggingRequestFactory requests{site, log, profile};
+    LoggingRequestFactory requests{site, log};
     LoggingSettings settings{files, log};
     Program program{logged, desktop, requests, settings, profile};
     AutoRun autoRun{program, seen, log};

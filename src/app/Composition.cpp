@@ -1,0 +1,86 @@
+#include "app/Composition.h"
+
+#include <functional>
+
+#include "app/DemoRun.h"
+#include "app/StartOptions.h"
+#include "platform/system/DailySchedule.h"
+#include "platform/system/KeychainPasswordStore.h"
+#include "platform/window/ActivityLogViewer.h"
+#include "settings/ProfileFile.h"
+#include "settings/SiteSection.h"
+
+namespace tavimo {
+
+Composition::Composition(const CompositionSetup& setup, ActivityLogFile& log)
+    : m_log(log),
+      m_networkRequests(m_network.manager(), setup.seams.requests),
+      m_requests(m_networkRequests, log),
+      m_desktop(m_downloads, setup.seams.launchBrowser),
+      m_files(setup.demo ? setup.demo->settingsFolder() : setup.location.dir, setup.programDir,
+              passwordStore(setup)),
+      m_settings(m_files, log),
+      m_site(setup.demo ? setup.demo->site() : m_files.siteProfile()),
+      m_window(&m_webProfile),
+      m_logged(setup.unattended ? static_cast<Window&>(m_unattended) : m_window, log),
+      m_program(m_logged, m_desktop, m_requests, m_settings, m_site),
+      m_autoRun(m_program, m_unattended, log),
+      m_preferences(m_window, m_program, m_desktop,
+                    {setup.location, setup.demo != nullptr, dailySchedule(setup), log.path(),
+                     &m_network.manager(), setup.seams.probeDeadline}),
+      m_noSiteNote(m_window, m_site, m_network.manager(), setup.seams.probeDeadline) {
+    m_window.setMaker(m_site.maker);
+    m_window.setTimeScale(setup.seams.timeScale.value_or(testTimeScale(m_site)));
+    if (setup.seams.answerBoxes) m_window.setMessageBoxAnswerer(setup.seams.answerBoxes);
+    addActivityLogEntry(m_window, log.path());
+    if (setup.demo) m_window.setTitleNote(QStringLiteral("演示模式：帐号 demo  密码 demo123"));
+    if (setup.unattended) m_exitCode = static_cast<int>(AutoExit::Interrupted);
+    m_window.setPreferencesHandler([this] { m_preferences.open(); });
+
+    const bool person = !setup.unattended;
+    const bool noSiteSet =
+        person && !setup.demo && usesBuiltInSite(ProfileFile(setup.location.file()));
+    const bool openPreferences = person && setup.openPreferences;
+    // The unattended run starts once the keyring has answered for the saved account.
+    std::function<void()> runUnattended;
+    if (setup.unattended)
+        runUnattended = [this] { m_exitCode = static_cast<int>(m_autoRun.run()); };
+    m_window.setHandlers({[this, runUnattended, noSiteSet, openPreferences] {
+                              m_program.windowCreated(runUnattended);
+                              if (noSiteSet) m_noSiteNote.check();
+                              if (openPreferences) m_preferences.open();
+                              m_created = true;
+                          },
+                          [this](Unit unit) { m_program.clicked(unit); },
+                          [this](Unit unit) { m_program.leftButtonDown(unit); },
+                          [this](const std::string& url) { m_desktop.openUrl(url); }});
+}
+
+Composition::~Composition() {
+    if (!m_finished) m_program.exit();
+}
+
+PasswordStore& Composition::passwordStore(const CompositionSetup& setup) {
+    if (setup.seams.passwords) return *setup.seams.passwords;
+    if (setup.demo) return setup.demo->passwords();
+    m_keyring = std::make_unique<KeychainPasswordStore>();
+    return *m_keyring;
+}
+
+DailySchedule* Composition::dailySchedule(const CompositionSetup& setup) {
+    // A demo run leaves the user's timer alone.
+    if (!setup.seams.offerDailyRun || setup.demo) return nullptr;
+    if (setup.seams.schedule) return setup.seams.schedule;
+    m_schedule = std::make_unique<DailySchedule>();
+    return m_schedule.get();
+}
+
+void Composition::show() { m_window.show(); }
+
+int Composition::finish() {
+    if (!m_finished) m_program.exit();
+    m_finished = true;
+    return m_exitCode;
+}
+
+}  // namespace tavimo

@@ -1,0 +1,55 @@
+// Tavimo: reads the start options, makes sure this user runs one Tavimo at a time, puts the
+// program together and runs the window until it closes.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <iostream>
+#include <memory>
+
+#include "app/Composition.h"
+#include "app/DemoRun.h"
+#include "app/StartOptions.h"
+#include "platform/system/InstanceLock.h"
+#include "platform/window/PageViewDrawing.h"
+
+int main(int argc, char** argv) {
+    using namespace tavimo;
+    const StartOptions start = parseStartOptions(argc, argv);
+    if (start.help) {
+        std::cout << startOptionsUsage().toStdString();
+        return 0;
+    }
+    // The page view's engine will not start its sandbox for root.
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (start.unattended) drawOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    drawPageViewWithoutSoftwareOpenGl();
+    QApplication::setApplicationName(QStringLiteral("Tavimo"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.brenhold.Tavimo"));
+    for (const QString& unknown : unknownOptions(QCoreApplication::arguments()))
+        std::cerr << "tavimo: ignoring unknown option " << unknown.toStdString() << "\n";
+
+    // An unattended run writes its log to stderr as well, so the journal has it.
+    ActivityLogFile log(ActivityLogFile::defaultPath(), {.echo = start.unattended ? stderr : nullptr});
+    InstanceLock instance;
+    if (!instance.acquire()) {
+        const std::string_view refused = autoExitReason(AutoExit::AlreadyRunning);
+        log.line(refused);
+        if (!start.unattended)
+            QMessageBox::warning(nullptr, QStringLiteral("Tavimo"),
+                                 QString::fromUtf8(refused.data(), refused.size()));
+        return static_cast<int>(AutoExit::AlreadyRunning);
+    }
+
+    CompositionSetup setup{start.unattended, start.preferences};
+    setup.programDir = QCoreApplication::applicationDirPath().toStdString();
+    setup.location = locateConfig(setup.programDir);
+    std::unique_ptr<DemoRun> demo;
+    if (start.demo && !(demo = DemoRun::startAndTell())) return 1;
+    setup.demo = demo.get();
+    Composition program(setup, log);
+    program.show();
+    QApplication::exec();
+    return program.finish();
+}

@@ -1,0 +1,117 @@
+#include "platform/system/DailySchedule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace tavimo {
+
+namespace {
+
+const QString kTimer = QStringLiteral("tavimo.timer");
+constexpr int kCommandPatienceMs = 15000;
+
+}  // namespace
+
+DailySchedule::DailySchedule(Paths paths) : m_paths(std::move(paths)) {
+    if (m_paths.userUnitDir.isEmpty()) {
+        m_paths.userUnitDir =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/systemd/user");
+    }
+    if (m_paths.launcher.isEmpty()) m_paths.launcher = QCoreApplication::applicationFilePath();
+}
+
+QString DailySchedule::dropInPath() const {
+    return m_paths.userUnitDir + QStringLiteral("/tavimo.timer.d/schedule.conf");
+}
+
+// The empty OnCalendar= clears the shipped time, so only this one is left.
+QString DailySchedule::dropInText(QTime time) {
+    return QStringLiteral(
+               "# Written by Tavimo's preferences (每天自动运行).\n[Timer]\nOnCalendar=\n"
+               "OnCalendar=*-*-* %1\nPersistent=true\n")
+        .arg(time.toString(QStringLiteral("HH:mm:00")));
+}
+
+QString DailySchedule::cronLine(QTime time) const {
+    // cron starts programs without the session's variables: the keyring is reached through
+    // the session bus of the user's runtime folder.
+    QString variables;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        variables = QStringLiteral("XDG_RUNTIME_DIR=%1 DBUS_SESSION_BUS_ADDRESS=unix:path=%1/bus ")
+                        .arg(runtime);
+    }
+    return QStringLiteral("%1 %2 * * * %3%4 --auto")
+        .arg(time.minute())
+        .arg(time.hour())
+        .arg(variables, m_paths.launcher);
+}
+
+DailySchedule::Run DailySchedule::systemctl(const QStringList& arguments) const {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(m_paths.systemctl, QStringList{QStringLiteral("--user")} + arguments);
+    Run run;
+    if (!process.waitForStarted(kCommandPatienceMs)) {
+        run.output = process.errorString();
+        return run;
+    }
+    if (!process.waitForFinished(kCommandPatienceMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        run.output = QStringLiteral("systemctl did not answer");
+        return run;
+    }
+    run.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
+}
+
+DailySchedule::State DailySchedule::current() const {
+    State state;
+    QFile dropIn(dropInPath());
+    if (dropIn.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression kTime(
+            QStringLiteral("^OnCalendar=\\*-\\*-\\* (\\d\\d):(\\d\\d)"),
+            QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = kTime.match(QString::fromUtf8(dropIn.readAll()));
+        const QTime written(match.captured(1).toInt(), match.captured(2).toInt());
+        if (match.hasMatch() && written.isValid()) state.time = written;
+    }
+    const Run run = systemctl({QStringLiteral("is-enabled"), kTimer});
+    state.enabled = run.ok && run.output == QStringLiteral("enabled");
+    return state;
+}
+
+DailySchedule::Outcome DailySchedule::apply(bool enabled, QTime time) {
+    const QString when = time.toString(QStringLiteral("HH:mm"));
+    QDir().mkpath(QFileInfo(dropInPath()).path());
+    QSaveFile file(dropInPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(dropInText(time).toUtf8()) < 0 ||
+        !file.commit()) {
+        return {false, QString::fromUtf8("无法写入 %1：%2").arg(dropInPath(), file.errorString())};
+    }
+    if (const Run reload = systemctl({QStringLiteral("daemon-reload")}); !reload.ok) {
+        return {false, QString::fromUtf8("这里没有运行 systemd 用户实例（%1）。\n"
+                                         "可以用 cron 代替：运行 crontab -e，加入这一行：\n%2")
+                           .arg(reload.output, cronLine(time))};
+    }
+    const QStringList change =
+        enabled ? QStringList{QStringLiteral("enable"), QStringLiteral("--now"), kTimer}
+                : QStringList{QStringLiteral("disable"), QStringLiteral("--now"), kTimer};
+    if (const Run run = systemctl(change); !run.ok) {
+        return {false, QString::fromUtf8("systemctl --user %1 失败：%2")
+                           .arg(change.join(QLatin1Char(' ')), run.output)};
+    }
+    return {true, enabled ? QString::fromUtf8("已设置：每天 %1 自动运行").arg(when)
+                          : QString::fromUtf8("已关闭每天自动运行")};
+}
+
+}  // namespace tavimo
