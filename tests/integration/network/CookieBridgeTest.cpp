@@ -30,16 +30,6 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
-// Polls the condition while the event loop runs, up to a bound.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 void page(httplib::Response& res, const std::string& setCookie = {}) {
     if (!setCookie.empty()) res.set_header("Set-Cookie", setCookie);
     res.set_content("<html><body>page</body></html>", "text/html");
@@ -89,7 +79,7 @@ protected:
         QSignalSpy finished(&view, &QWebEngineView::loadFinished);
         const size_t before = blog.cookiesSeen(path).size();
         view.load(QUrl(QString::fromStdString(blog.url(path))));
-        EXPECT_TRUE(waitUntil([&] { return !finished.isEmpty(); })) << path;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, kWaitMs)) << path;
         const auto seen = blog.cookiesSeen(path);
         EXPECT_GT(seen.size(), before) << path;
         return seen.size() > before ? seen[before] : std::string();
@@ -97,11 +87,11 @@ protected:
 
     // Waits until the page view's store reports a change of the named cookie.
     bool waitForStore(QSignalSpy& spy, const QByteArray& name) {
-        return waitUntil([&] {
+        return QTest::qWaitFor([&] {
             for (const auto& args : spy)
                 if (args.at(0).value<QNetworkCookie>().name() == name) return true;
             return false;
-        });
+        }, kWaitMs);
     }
 
     LocalHost signIn{[](httplib::Server& server) {

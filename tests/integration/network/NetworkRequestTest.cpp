@@ -125,16 +125,6 @@ int headerIndex(const std::vector<std::string>& lines, const std::string& prefix
     return -1;
 }
 
-// Polls the condition while the event loop runs, up to a bound.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 int headerCount(const std::vector<std::string>& lines, const std::string& prefix) {
     int count = 0;
     for (const auto& line : lines) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
@@ -547,7 +537,7 @@ TEST_F(NetworkRequestTest, WindowSystemClicksWaitUntilTheRequestIsDone) {
 
     EXPECT_EQ(clicksDuringRequest, 0);
     EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(waitUntil([&] { return clicks == 1; }));  // delivered once the request is done
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 10000));  // delivered once the request is done
     EXPECT_TRUE(button.hasFocus());
 }
 

@@ -39,14 +39,6 @@ namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-// Runs the event loop until `done` holds or five seconds pass; returns whether it holds.
-bool waitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 // Chinese text arrives the way an input method delivers it: a committed string.
 void typeChinese(QWidget* box, const QString& text) {
     QInputMethodEvent commit;
@@ -72,7 +64,7 @@ protected:
         });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(waitUntil([this] { return created == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return created == 1; }));
     }
 
     void TearDown() override {
@@ -550,7 +542,7 @@ TEST_F(MainWindowTest, AHugeNameShowsABoundedPrefixAndKeepsEveryByte) {
 TEST_F(MainWindowTest, WindowSizeIsTheOuterSizeAndHidesThePageViewWhenSmall) {
     window->setWindowWidth(666);
     window->setWindowHeight(353);
-    ASSERT_TRUE(waitUntil([&] { return window->frameGeometry().size() == QSize(666, 353); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().size() == QSize(666, 353); }));
     const QRect client = window->rect();
     for (const char* inside : {"图片框4", "图片框2", "超级链接框1", "分隔条1"}) {
         SCOPED_TRACE(inside);
@@ -570,7 +562,7 @@ TEST_F(MainWindowTest, WindowSizeIsTheOuterSizeAndHidesThePageViewWhenSmall) {
 
     window->setWindowWidth(989);
     window->setWindowHeight(700);
-    ASSERT_TRUE(waitUntil([&] { return window->frameGeometry().size() == QSize(989, 700); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry().size() == QSize(989, 700); }));
     for (const UnitRow& row : kUnitRows) {
         if (!row.visible || row.parent) continue;
         SCOPED_TRACE(row.name);
@@ -730,7 +722,7 @@ TEST_F(MainWindowTest, CreatedRunsOnceFromTheEventLoopAfterTheFirstShow) {
         EXPECT_FALSE(second.testAttribute(Qt::WA_DeleteOnClose));
         second.show();
         EXPECT_EQ(secondCreated, 0);  // not inside show(): queued to the event loop
-        EXPECT_TRUE(waitUntil([&] { return secondCreated == 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return secondCreated == 1; }));
         second.closeWindow();
         EXPECT_TRUE(second.isClosed());
         EXPECT_FALSE(second.isVisible());
