@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
-# Sets everything up, starts the bundled demo site and runs Tavimo against it.
-# Demo account: demo / demo123. What the program did: http://127.0.0.1:18080/status
+# Sets everything up and runs Tavimo on its bundled demo site: a demo run (--demo) serves the
+# site inside the program on free loopback ports, so a taken port cannot stand in its way,
+# and the window's title says it is the demo, with its account demo / demo123.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh tavimo   # the program alone; ./test.sh builds the rest
 
-build/demo-site/tavimo-demo-site > build/demo-site.log 2>&1 &
-demo=$!
+# The activity log stays where it always is, for reading after the run.
+state="${XDG_STATE_HOME:-$HOME/.local/state}"
+echo "Demo run (account demo, password demo123); its log: $state/Tavimo/activity.log"
+
 xvfb=""
-cleanup() {
-  kill "$demo" 2>/dev/null || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-}
+cleanup() { [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; }
 trap cleanup EXIT
-echo "Demo site running (account demo / demo123); its record: http://127.0.0.1:18080/status"
-
 if [ -z "${DISPLAY:-}" ]; then
   mkdir -p shots
   echo "No display found: running Tavimo on a virtual display (Xvfb :97)."
@@ -27,5 +25,5 @@ if [ -z "${DISPLAY:-}" ]; then
       echo "Screenshot of the window saved to $(pwd)/shots/window.png (Ctrl+C ends the program)." ) &
 fi
 # A session of its own (temporary home, private bus and keyring): the demo never reads or
-# writes your keyring, and the password it remembers is gone when the program ends.
-scripts/private-session.sh build/src/tavimo
+# writes your keyring or settings.
+scripts/private-session.sh env XDG_STATE_HOME="$state" build/src/tavimo --demo

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Configures (once) and builds into build/; quick when nothing changed.
+# Configures (once) and builds into build/: everything, or only the targets named
+# (scripts/build.sh tavimo); quick when nothing changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel "$(nproc)"
+if [ "$#" -gt 0 ]; then
+  cmake --build build --parallel "$(nproc)" --target "$@"
+else
+  cmake --build build --parallel "$(nproc)"
+fi

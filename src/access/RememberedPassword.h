@@ -17,4 +17,12 @@ void rememberPassword(Context& context, const Text& account, const Text& passwor
 void fillRememberedPassword(Context& context, const Text& account, const Text& shown,
                             std::function<void()> answered = {});
 
+// A login click that comes while the keyring's answer for the saved account is on its way, with
+// the boxes as the start filled them, waits for that answer (the window goes on meanwhile), so
+// it never fails on a box the program was about to fill. Returns whether it waited.
+bool awaitRememberedPassword(Context& context);
+
+// How often a waiting login looks whether the keyring has answered.
+inline constexpr int kKeyringPollMs = 100;
+
 }  // namespace tavimo

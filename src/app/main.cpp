@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
         std::cerr << "tavimo: ignoring unknown option " << unknown.toStdString() << "\n";
 
     // An unattended run writes its log to stderr as well, so the journal has it.
-    ActivityLogFile log(ActivityLogFile::defaultPath(), {.echo = start.unattended ? stderr : nullptr});
+    ActivityLogOptions logOptions;
+    logOptions.echo = start.unattended ? stderr : nullptr;
+    ActivityLogFile log(ActivityLogFile::defaultPath(), logOptions);
     InstanceLock instance;
     if (!instance.acquire()) {
         const std::string_view refused = autoExitReason(AutoExit::AlreadyRunning);
@@ -42,7 +44,9 @@ int main(int argc, char** argv) {
         return static_cast<int>(AutoExit::AlreadyRunning);
     }
 
-    CompositionSetup setup{start.unattended, start.preferences};
+    CompositionSetup setup;
+    setup.unattended = start.unattended;
+    setup.openPreferences = start.preferences;
     setup.programDir = QCoreApplication::applicationDirPath().toStdString();
     setup.location = locateConfig(setup.programDir);
     std::unique_ptr<DemoRun> demo;

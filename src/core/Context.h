@@ -1,6 +1,7 @@
 #pragma once
 // Everything a workflow works with: the program state and the world around it.
 #include <memory>
+#include <optional>
 
 #include "core/Desktop.h"
 #include "core/HeldBackNotes.h"
@@ -27,8 +28,17 @@ struct Context {
     int handlersRunning = 0;
     // Answers that arrive later (the keyring's) touch the context only while it lives.
     std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
+    // The keyring's answer for the saved account is on its way; it fills the password box if
+    // the boxes still show these when it comes.
+    struct PasswordOnItsWay {
+        Text account;
+        Text shown;
+    };
+    std::optional<PasswordOnItsWay> passwordOnItsWay{};
+    // A login click is waiting for that answer: another click on 登陆 adds nothing.
+    bool loginAwaitsPassword = false;
     // The notes that wait until no handler runs.
-    HeldBackNotes notes;
+    HeldBackNotes notes{};
 };
 
 }  // namespace tavimo

@@ -114,5 +114,26 @@ TEST(SlowKeyring, TheHarvestRunsToItsEndBeforeAnyBoxWhateverTheKeyringDoes) {
     }
 }
 
+// A person who clicks 登陆 at once after the start, before the keyring has answered, logs in
+// with the password the keyring then gives: the click waits for it, with the window alive.
+TEST(SlowKeyring, ALoginClickedBeforeTheAnswerWaitsForThePassword) {
+    ProgramRig rig;
+    ProfileFile(rig.folder() / "config.ini").write("相关设置"_gbk, "帐号"_gbk, "demo");
+    rig.passwords.entries["demo"] = "demo123";
+    rig.passwords.answerAtOnce = false;
+    rig.start();
+    ASSERT_EQ(passwordShown(rig), "");
+    std::string statusWhileWaiting;
+    QTimer::singleShot(200, &rig.window(), [&] {
+        statusWhileWaiting = rig.status();
+        rig.passwords.answer();
+    });
+    rig.click("按钮_登陆");
+    EXPECT_EQ(statusWhileWaiting, "正在从系统密钥环读取密码..........");
+    EXPECT_EQ(rig.site().status().logins.size(), 1u);
+    EXPECT_EQ(rig.status(), kHarvested);
+    EXPECT_TRUE(rig.boxes.empty()) << rig.boxes.front();
+}
+
 }  // namespace
 }  // namespace tavimo::test

@@ -121,5 +121,66 @@ TEST(RememberedPassword, TheNoteWaitsForARunningWorkflowAndComesOncePerRun) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), kNote), 1);
 }
 
+// A click on 登陆 right after the start, before the keyring has answered for the saved
+// account, waits for the password the program is about to fill in; it never fails on the
+// empty box. A second click meanwhile adds no second login.
+TEST(RememberedPassword, ALoginClickBeforeTheKeyringAnswersWaitsForIt) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> keyring;  // the keyring's entry for the saved account
+        const char* loginBody;               // the login sent, "" for none
+        const char* lastBox;
+    };
+    const Case cases[] = {
+        {"the keyring has it", "secret", "password=secret", nullptr},
+        {"the keyring has none", std::nullopt, "", "box 用户名或密码不得为空"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        serveTwoFriendPages(h);
+        h.writeConfig("[相关设置]\r\n帐号=demo\r\n");
+        if (c.keyring) h.passwords.entries["demo"] = *c.keyring;
+        h.passwords.answerAtOnce = false;
+        h.start();
+        h.program->windowCreated();
+        ASSERT_EQ(h.window.edit(Unit::编辑框_密码), "");
+        h.window.at(h.window.now() + 300, [&h] { h.window.click(Unit::按钮_登陆); });
+        h.window.at(h.window.now() + 2000, [&h] { h.passwords.answer(); });
+        h.window.click(Unit::按钮_登陆);
+
+        const auto logins = h.site.sentTo("/login.aspx");
+        if (*c.loginBody) {
+            ASSERT_EQ(logins.size(), 1u);
+            EXPECT_NE(logins[0].body.find(c.loginBody), std::string::npos) << logins[0].body;
+            EXPECT_GE(logins[0].atMs, 2000) << "sent once the keyring answered";
+            EXPECT_EQ(h.window.status(), gbkToUtf8("提取完毕,共提取到3个好友."_gbk));
+        } else {
+            EXPECT_TRUE(logins.empty());
+            EXPECT_EQ(h.window.linesStartingWith("box ").back(), c.lastBox);
+        }
+        EXPECT_EQ(h.window.linesStartingWith("box 用户名或密码不得为空").size(), c.lastBox ? 1u : 0u)
+            << "the click that came meanwhile added nothing";
+    }
+}
+
+// A password typed while waiting counts at once.
+TEST(RememberedPassword, APasswordTypedWhileTheLoginWaitsIsTheOneSent) {
+    Harness h;
+    serveTwoFriendPages(h);
+    h.writeConfig("[相关设置]\r\n帐号=demo\r\n");
+    h.passwords.entries["demo"] = "secret";
+    h.passwords.answerAtOnce = false;
+    h.start();
+    h.program->windowCreated();
+    h.window.at(h.window.now() + 500, [&h] { h.window.type(Unit::编辑框_密码, "typed"); });
+    h.window.click(Unit::按钮_登陆);
+    const auto logins = h.site.sentTo("/login.aspx");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_NE(logins[0].body.find("password=typed"), std::string::npos);
+    h.passwords.answer();
+    EXPECT_EQ(h.window.edit(Unit::编辑框_密码), "typed") << "the keyring's late answer changes nothing";
+}
+
 }  // namespace
 }  // namespace tavimo::test
