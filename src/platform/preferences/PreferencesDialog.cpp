@@ -223,6 +223,21 @@ SiteValues PreferencesDialog::values() const {
 
 QLineEdit* PreferencesDialog::field(Role role) const { return m_fields[indexOf(role)]; }
 
+bool PreferencesDialog::focusNextPrevChild(bool next) {
+    // The button box keeps Tab between its own buttons; the ring goes on from the last
+    // button to the first field, and back.
+    QWidget* cancel = m_buttons->button(QDialogButtonBox::Cancel);
+    if (next && focusWidget() == cancel) {
+        m_fields.front()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!next && focusWidget() == m_fields.front()) {
+        cancel->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
 QPushButton* PreferencesDialog::okButton() const { return m_buttons->button(QDialogButtonBox::Ok); }
 
 void PreferencesDialog::showState(std::size_t i) {
@@ -286,6 +301,10 @@ void PreferencesDialog::testHosts() {
     auto open = std::make_shared<int>(2);
     const auto show = [this, lines] {
         m_testResult->setText((*lines)[0] + QLatin1Char('\n') + (*lines)[1]);
+        // A long answer wraps: the dialog grows so that it shows whole.
+        layout()->activate();
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height()) resize(width(), needed);
     };
     m_test->setEnabled(false);
     for (std::size_t k = 0; k < 2; ++k) {

@@ -54,6 +54,9 @@ public:
     // Saves and closes; with a bad value, or when the file cannot be written, it stays open.
     void accept() override;
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QWidget* siteGroup();
     QWidget* fileGroup();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -24,6 +25,7 @@
 #include "platform/window/QtText.h"
 #include "platform/window/UnitBuilder.h"
 #include "platform/window/UnitTable.h"
+#include "platform/window/AccessibleNames.h"
 
 namespace tavimo {
 
@@ -60,6 +62,7 @@ void MainWindow::buildUnits(QWebEngineProfile* profile) {
             previousInFocus = widget;
         }
     }
+    nameForScreenReaders(byName);
     for (int i = 0; i <= kLastUnit; ++i) {
         const auto u = static_cast<Unit>(i);
         m_units[u] = byName.at(std::string(unitName(u)));
@@ -122,6 +125,13 @@ void MainWindow::connectEvents() {
         } else if (auto* label = qobject_cast<ClickLabel*>(widget)) {
             connect(label, &ClickLabel::leftPressed, this, pressed);
         }
+    }
+    // Enter in the account or the password box logs in as 登陆 does; it never logs out.
+    auto* login = qobject_cast<QAbstractButton*>(unit(Unit::按钮_登陆));
+    for (const Unit box : {Unit::编辑框_帐号, Unit::编辑框_密码}) {
+        connect(qobject_cast<QLineEdit*>(unit(box)), &QLineEdit::returnPressed, this, [login] {
+            if (login->isEnabled() && login->text() == QStringLiteral("登陆")) login->click();
+        });
     }
     connect(m_pageView->page(), &QWebEnginePage::loadingChanged, this, &MainWindow::followLoading);
     connect(m_donate, &HyperlinkBox::activated, this, [this](const QString& target) {

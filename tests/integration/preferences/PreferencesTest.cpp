@@ -256,6 +256,9 @@ TEST(Preferences, TheTestAsksTheSignInAndMakerHosts) {
         EXPECT_TRUE(lines[0].contains(q(c.signInSays))) << lines[0].toStdString();
         EXPECT_TRUE(lines[1].startsWith(q("作者主机"))) << lines[1].toStdString();
         EXPECT_TRUE(lines[1].contains(q(c.makerSays))) << lines[1].toStdString();
+        QLabel* answer = dialog->testResult();
+        EXPECT_GE(answer->height(), answer->heightForWidth(answer->width()))
+            << "the answer shows whole, without a resize by hand";
     }
 }
 
@@ -316,6 +319,44 @@ TEST(Preferences, KeyboardAndScreenReaderFriendly) {
         while (at->focusPolicy() == Qt::NoFocus || !at->isEnabled()) at = at->nextInFocusChain();
     }
     EXPECT_EQ(at, dialog->okButton());
+}
+
+// With the keyboard alone: Tab from the first field passes every field, button and group
+// once, OK and Cancel included, and comes back to the first field.
+TEST(Preferences, TabWalksEveryUnitAndComesBack) {
+    QTemporaryDir dir;
+    DailySchedule schedule({dir.filePath(QStringLiteral("no-such-systemctl")),
+                            dir.filePath(QStringLiteral("units")), QStringLiteral("/bin/tavimo")});
+    ProgramRig rig;
+    rig.schedule = &schedule;
+    rig.start();
+    PreferencesDialog* dialog = openByShortcut(rig);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QWidget* first = dialog->field(Role::SignIn);
+    first->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }, 2000));
+    std::vector<QWidget*> visited;
+    for (int presses = 0; presses < 40; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == first) break;
+        visited.push_back(now);
+    }
+    QStringList names;
+    for (QWidget* w : visited)
+        names << (w->objectName().isEmpty() ? w->accessibleName() : w->objectName());
+    ASSERT_EQ(QApplication::focusWidget(), first)
+        << "Tab never came back to the first field: " << names.join(u',').toStdString();
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), dialog->okButton()), 1) << names.join(u',').toStdString();
+    for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+        bool reached = false;
+        for (QWidget* w : visited) reached = reached || group->isAncestorOf(w);
+        EXPECT_TRUE(reached) << group->title().toStdString() << ": " << names.join(u',').toStdString();
+    }
+    for (QWidget* w : visited)
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
 }
 
 TEST(Preferences, WhileAWorkflowRunsTheDialogSaysTheNewHostsWait) {
