@@ -19,6 +19,8 @@ public:
         } catch (const WindowClosed&) {
         }
     }
+    // False when another workflow was running already and this one runs inside it.
+    bool outermost() const { return m_outermost; }
     RunningWorkflow(const RunningWorkflow&) = delete;
     RunningWorkflow& operator=(const RunningWorkflow&) = delete;
 

@@ -16,6 +16,48 @@ namespace {
 const QString kTimer = QStringLiteral("tavimo.timer");
 constexpr int kCommandPatienceMs = 15000;
 
+// One word for the POSIX shell: inside single quotes nothing is special but the quote itself,
+// which is written '\'' (close, an escaped quote, open again). Blanks and $(…) stay text.
+QString shellWord(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// cron ends the command at a bare % (the rest becomes its standard input, each further % a
+// newline) and turns \% into %, inside the shell's quotes too. A backslash of the text right
+// before a % would pair with cron's: the '' put between them (inside single quotes, where
+// every % of `command` stands) keeps it a plain backslash.
+QString cronCommand(const QString& command) {
+    QString escaped;
+    for (const QChar c : command) {
+        if (c == QLatin1Char('%')) {
+            if (escaped.endsWith(QLatin1Char('\\'))) escaped += QStringLiteral("''");
+            escaped += QStringLiteral("\\%");
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The value of a D-Bus address: every byte but letters, digits and -_/.* as %XX (libdbus
+// refuses a bare blank; any byte may be written %XX).
+QString busAddressValue(const QString& path) {
+    QString value;
+    for (const char byte : QFile::encodeName(path)) {
+        const auto b = static_cast<unsigned char>(byte);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+            QByteArrayView("-_/.*").contains(byte)) {
+            value += QLatin1Char(byte);
+        } else {
+            value += QLatin1Char('%') +
+                     QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        }
+    }
+    return value;
+}
+
 }  // namespace
 
 DailySchedule::DailySchedule(Paths paths) : m_paths(std::move(paths)) {
@@ -42,16 +84,19 @@ QString DailySchedule::dropInText(QTime time) {
 QString DailySchedule::cronLine(QTime time) const {
     // cron starts programs without the session's variables: the keyring is reached through
     // the session bus of the user's runtime folder.
-    QString variables;
+    QString command;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) {
-        variables = QStringLiteral("XDG_RUNTIME_DIR=%1 DBUS_SESSION_BUS_ADDRESS=unix:path=%1/bus ")
-                        .arg(runtime);
+        command = QStringLiteral("XDG_RUNTIME_DIR=%1 DBUS_SESSION_BUS_ADDRESS=%2 ")
+                      .arg(shellWord(runtime),
+                           shellWord(QStringLiteral("unix:path=") +
+                                     busAddressValue(runtime + QStringLiteral("/bus"))));
     }
-    return QStringLiteral("%1 %2 * * * %3%4 --auto")
-        .arg(time.minute())
-        .arg(time.hour())
-        .arg(variables, m_paths.launcher);
+    // Quoted, so that cron's /bin/sh runs exactly this program: a path with a blank, a % or a
+    // $(…) in it (the program's folder, the runtime folder) is not split, cut or run.
+    command += shellWord(m_paths.launcher) + QStringLiteral(" --auto");
+    return QStringLiteral("%1 %2 * * * ").arg(time.minute()).arg(time.hour()) +
+           cronCommand(command);
 }
 
 DailySchedule::Run DailySchedule::systemctl(const QStringList& arguments) const {

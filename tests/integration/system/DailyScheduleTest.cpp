@@ -1,12 +1,17 @@
 // "每天自动运行" against a stand-in systemctl (a script that notes its arguments): the timer's
 // drop-in, the commands in their order, the way back to the time written, and the cron line
-// where no user systemd runs. Nothing reaches the runner's own systemd or config folder.
+// where no user systemd runs, quoted so that cron's shell runs exactly the program. Nothing
+// reaches the runner's own systemd or config folder.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -93,9 +98,208 @@ TEST(DailySchedule, WithoutAUserSystemdItShowsTheCronLineAndEnablesNothing) {
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("No medium found")));
     EXPECT_TRUE(outcome.message.contains(schedule.cronLine(QTime(6, 30))));
     EXPECT_TRUE(schedule.cronLine(QTime(6, 30)).startsWith(QStringLiteral("30 6 * * * ")));
-    EXPECT_TRUE(
-        schedule.cronLine(QTime(6, 30)).endsWith(QStringLiteral("/usr/lib/tavimo/tavimo --auto")));
+    EXPECT_TRUE(schedule.cronLine(QTime(6, 30))
+                    .endsWith(QStringLiteral("'/usr/lib/tavimo/tavimo' --auto")));
     EXPECT_EQ(systemctl.called(), QStringList{QStringLiteral("--user daemon-reload")});
+}
+
+// Sets an environment variable of this process for one test and puts the old state back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name), m_was(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        qputenv(m_name, value);
+    }
+    ~ScopedVariable() {
+        if (m_was) {
+            qputenv(m_name, m_old);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_was;
+    QByteArray m_old;
+};
+
+TEST(DailySchedule, TheCronLineQuotesEachWord) {
+    StandIn systemctl;
+    const DailySchedule schedule = systemctl.schedule();
+    {
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+        EXPECT_EQ(schedule.cronLine(QTime(6, 30)),
+                  QStringLiteral("30 6 * * * XDG_RUNTIME_DIR='/run/user/1000' "
+                                 "DBUS_SESSION_BUS_ADDRESS='unix:path=/run/user/1000/bus' "
+                                 "'/usr/lib/tavimo/tavimo' --auto"));
+    }
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", "");
+    EXPECT_EQ(schedule.cronLine(QTime(23, 5)),
+              QStringLiteral("5 23 * * * '/usr/lib/tavimo/tavimo' --auto"));
+}
+
+// The command cron runs for a crontab line: after the five time fields, up to the first bare %
+// (what follows would go to its standard input), each \% read as % (cron's own rule; a
+// backslash before any other character stays, with that character).
+struct CronCommand {
+    QString command;
+    bool cut = false;  // a bare % ended it
+};
+CronCommand asCronReadsIt(const QString& line) {
+    const auto blank = [&](qsizetype i) {
+        return i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'));
+    };
+    qsizetype i = 0;
+    for (int field = 0; field < 5; ++field) {
+        while (blank(i)) ++i;
+        while (i < line.size() && !blank(i)) ++i;
+    }
+    while (blank(i)) ++i;
+    CronCommand cron;
+    bool escaped = false;
+    for (; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (escaped) {
+            if (c == QLatin1Char('%')) cron.command.chop(1);  // the backslash goes
+            cron.command += c;
+            escaped = false;
+        } else if (c == QLatin1Char('\\')) {
+            cron.command += c;
+            escaped = true;
+        } else if (c == QLatin1Char('%')) {
+            cron.cut = true;
+            break;
+        } else {
+            cron.command += c;
+        }
+    }
+    return cron;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// %XX back to its byte, as D-Bus reads an address value.
+QByteArray busUnescaped(const QByteArray& value) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '%' && i + 2 < value.size()) {
+            bytes += QByteArray::fromHex(value.mid(i + 1, 2));
+            i += 2;
+        } else {
+            bytes += value[i];
+        }
+    }
+    return bytes;
+}
+
+// Makes the program and the runtime folder under these names, runs the cron line as cron
+// would and checks what the program was given.
+void runsExactlyTheProgram(const QString& programFolderName, const QString& programName,
+                           const QString& runtimeName) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString programFolder = base.filePath(programFolderName);
+    const QString launcher = programFolder + QLatin1Char('/') + programName;
+    const QString runtime = base.filePath(runtimeName);
+    const QString records = base.filePath(QStringLiteral("records"));
+    const QString workFolder = base.filePath(QStringLiteral("cwd"));
+    for (const QString& folder : {programFolder, runtime, records, workFolder})
+        ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+
+    // The stand-in program writes down its arguments (each ended by a zero byte) and the two
+    // variables the line gives it.
+    QFile script(launcher);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        "#!/bin/sh\n"
+        "printf '%s\\0' \"$@\" > \"$RECORDS/arguments\"\n"
+        "printf '%s' \"$XDG_RUNTIME_DIR\" > \"$RECORDS/runtime\"\n"
+        "printf '%s' \"$DBUS_SESSION_BUS_ADDRESS\" > \"$RECORDS/bus\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+    const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    StandIn systemctl;
+    const DailySchedule schedule({systemctl.dir.filePath(QStringLiteral("systemctl")),
+                                  systemctl.dir.filePath(QStringLiteral("units")), launcher});
+    const QString line = schedule.cronLine(QTime(6, 30));
+    ASSERT_TRUE(line.startsWith(QStringLiteral("30 6 * * * "))) << line.toStdString();
+    ASSERT_FALSE(line.contains(QLatin1Char('\n'))) << "a crontab entry is one line";
+
+    const CronCommand cron = asCronReadsIt(line);
+    EXPECT_FALSE(cron.cut) << "a bare % in: " << line.toStdString();
+
+    // cron's environment is bare: the runtime folder reaches the program through the line.
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    environment.insert(QStringLiteral("HOME"), workFolder);
+    environment.insert(QStringLiteral("RECORDS"), records);
+    QProcess shell;
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(workFolder);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), cron.command});
+    ASSERT_TRUE(shell.waitForFinished(15000));
+    EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+    const QByteArray complaints = shell.readAllStandardError();
+    EXPECT_EQ(shell.exitCode(), 0) << complaints.toStdString();
+    EXPECT_EQ(complaints, QByteArray());
+    QDirIterator files(base.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file = files.nextFileInfo();
+        if (file.fileName() == QStringLiteral("pwned"))
+            ADD_FAILURE() << "the line ran a command of a folder's name: " << line.toStdString();
+    }
+
+    EXPECT_EQ(readBytes(records + QStringLiteral("/arguments")), QByteArray("--auto\0", 7))
+        << line.toStdString();
+    EXPECT_EQ(readBytes(records + QStringLiteral("/runtime")), QFile::encodeName(runtime));
+    const QByteArray bus = readBytes(records + QStringLiteral("/bus"));
+    ASSERT_TRUE(bus.startsWith("unix:path=")) << bus.toStdString();
+    EXPECT_FALSE(bus.contains(' ')) << "libdbus refuses a bare blank in an address";
+    EXPECT_EQ(busUnescaped(bus.mid(10)), QFile::encodeName(runtime + QStringLiteral("/bus")));
+
+    // libdbus itself reads the address back to the socket in the runtime folder.
+    const QString dbusSend = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
+    if (!dbusSend.isEmpty()) {
+        QProcess send;
+        send.start(dbusSend,
+                   {QStringLiteral("--bus=") + QString::fromLocal8Bit(bus),
+                    QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+                    QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer.Ping")});
+        ASSERT_TRUE(send.waitForFinished(15000));
+        const QByteArray said = send.readAllStandardError();
+        EXPECT_TRUE(said.contains("Failed to connect to socket " +
+                                  QFile::encodeName(runtime + QStringLiteral("/bus"))))
+            << said.toStdString();
+    }
+}
+
+// The line of `crontab -e`, as cron reads it and its /bin/sh runs it, starts the program at
+// its path and nothing else, however the program's and the runtime folder are named: blanks,
+// %, a quote, a backslash before %, $(…) and `…` are plain text. (The names without % and
+// quote are those where an unquoted line would run the `touch`.)
+TEST(DailySchedule, TheCronLineRunsExactlyTheProgramWhateverItsFoldersAreCalled) {
+    const struct {
+        const char* programFolder;
+        const char* program;
+        const char* runtime;
+    } cases[] = {
+        {"用户 it's 100% 5\\%d $(touch pwned) `touch pwned`; touch pwned",
+         "tavimo %1 %s $(touch pwned)", "run time 50%1 it's $(touch pwned)"},
+        {"my programs $(touch pwned) `touch pwned`; touch pwned", "tavimo;touch pwned",
+         "run time $(touch pwned)"},
+    };
+    for (const auto& names : cases) {
+        SCOPED_TRACE(names.programFolder);
+        runsExactlyTheProgram(QString::fromUtf8(names.programFolder),
+                              QString::fromUtf8(names.program), QString::fromUtf8(names.runtime));
+    }
 }
 
 TEST(DailySchedule, AMissingSystemctlIsSaidAndTheDefaultTimeStands) {

@@ -81,11 +81,49 @@ TEST_F(Checkin, APageWithoutAvatarsListsNobody) {
     EXPECT_EQ(h.window.status(), "打卡用户漫游完成！");
 }
 
-TEST_F(Checkin, AStopDuringTheFirstWaitIsWipedOut) {
+// The run clears the stop as it starts, before its first wait, so a stop pressed in that wait
+// is this run's: the page is still read, but no blog is visited.
+TEST_F(Checkin, AStopDuringTheFirstWaitStopsBeforeTheFirstVisit) {
     h.window.at(h.window.now() + 1000, [&] { h.window.click(Unit::按钮_停止好友漫游); });
     h.window.click(Unit::按钮_随机漫游);
-    EXPECT_EQ(visits().size(), 3u);
-    EXPECT_EQ(h.state().roamStopRequested, 0);
+    EXPECT_EQ(h.site.sentTo("task_detail").size(), 1u);
+    EXPECT_EQ(h.window.items().size(), 3u);
+    EXPECT_TRUE(visits().empty());
+    EXPECT_EQ(h.window.status(), "打卡用户漫游完成！");
+}
+
+// A stop of the friend roaming ends that run only: the check-in roaming after it visits all.
+TEST_F(Checkin, AStopOfAnEarlierFriendRoamingDoesNotEndIt) {
+    h.window.type(Unit::编辑框_好友开始数, "1");  // one friend: no messaging passes
+    h.window.tick();
+    h.window.at(h.window.now() + 10000, [&] { h.window.click(Unit::按钮_停止好友漫游); });
+    h.window.click(Unit::按钮_开始留言);
+    ASSERT_EQ(visits().size(), 1u);
+    ASSERT_EQ(h.state().roamStopRequested, 1);
+
+    h.window.click(Unit::按钮_随机漫游);
+    EXPECT_EQ(visits(), (std::vector<std::string>{"navigate http://127.0.0.1:18083/678",
+                                                  "navigate http://127.0.0.1:18083/30001",
+                                                  "navigate http://127.0.0.1:18083/30002",
+                                                  "navigate http://127.0.0.1:18083/30001"}));
+    EXPECT_EQ(h.window.status(), "打卡用户漫游完成！");
+}
+
+// And a stop of the check-in roaming does not end the friend roaming after it.
+TEST_F(Checkin, AStoppedCheckinRoamingLeavesTheNextFriendRoamingWhole) {
+    h.window.at(h.window.now() + 5000 + 3000 + 10000,
+                [&] { h.window.click(Unit::按钮_停止好友漫游); });
+    h.window.click(Unit::按钮_随机漫游);
+    ASSERT_EQ(visits().size(), 1u);
+
+    h.window.type(Unit::编辑框_好友开始数, "3");  // no messaging passes
+    h.window.tick();
+    h.window.click(Unit::按钮_开始留言);
+    EXPECT_EQ(visits(), (std::vector<std::string>{"navigate http://127.0.0.1:18083/30001",
+                                                  "navigate http://127.0.0.1:18083/30001",
+                                                  "navigate http://127.0.0.1:18083/30002",
+                                                  "navigate http://127.0.0.1:18083/30001"}));
+    EXPECT_EQ(h.window.status(), "好友漫游完成！");
 }
 
 TEST_F(Checkin, AStopDuringAVisitEndsAfterThatVisit) {

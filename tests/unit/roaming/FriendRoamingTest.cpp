@@ -247,14 +247,77 @@ TEST_F(Roaming, StopMessagingAtTheLastFriendShowsNoStopBox) {
                                      "box 好友漫游完成！你可点击-打卡随机漫游按钮-访问"));
 }
 
-TEST_F(Roaming, AStopMessagingOnceSetStopsEveryLaterRunAtItsFirstPass) {
+// A stop belongs to the run it was pressed in: the next 开始留言 posts again, and a stop
+// pressed during that run still stops it.
+TEST_F(Roaming, AStopMessagingEndsOnlyTheRunItWasPressedIn) {
     loginAndPrepare("0");
-    h.window.click(Unit::按钮_开始留言);  // enables the stop button
-    h.window.click(Unit::按钮_停止留言);
-    const std::size_t before = h.site.sentTo("writeMsgJs").size();
+    h.window.at(h.window.now() + 20000, [&] { h.window.click(Unit::按钮_停止留言); });
     h.window.click(Unit::按钮_开始留言);
-    EXPECT_EQ(h.site.sentTo("writeMsgJs").size(), before);
-    EXPECT_EQ(boxes().at(boxes().size() - 2), "box 已停止好友留言，好友漫游继续........");
+    ASSERT_EQ(postedTo(), std::vector<std::string>{"101"});
+    ASSERT_EQ(h.state().messageStopRequested, 1);  // the run has ended with its stop still set
+
+    const std::size_t boxesBefore = boxes().size();
+    h.window.click(Unit::按钮_开始留言);  // the box still says 0
+    EXPECT_EQ(postedTo(), (std::vector<std::string>{"101", "101", "102", "103"}));
+    const std::vector<std::string> all = boxes();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(boxesBefore), all.end()),
+              std::vector<std::string>{"box 好友漫游完成！你可点击-打卡随机漫游按钮-访问"});
+
+    // Into the second friend's 40 s of a third run.
+    h.window.at(h.window.now() + 43000 + 10000, [&] { h.window.click(Unit::按钮_停止留言); });
+    h.window.click(Unit::按钮_开始留言);
+    EXPECT_EQ(postedTo(), (std::vector<std::string>{"101", "101", "102", "103", "101", "102"}));
+    EXPECT_THAT(boxes(), testing::Contains("box 已停止好友留言，好友漫游继续........").Times(2));
+}
+
+TEST_F(Roaming, AStopRoamingEndsOnlyTheRunItWasPressedIn) {
+    loginAndPrepare("3");  // no messaging passes
+    h.window.at(h.window.now() + 50000, [&] { h.window.click(Unit::按钮_停止好友漫游); });
+    h.window.click(Unit::按钮_开始留言);
+    ASSERT_EQ(visits(), blogVisits({101, 102}));
+
+    h.window.click(Unit::按钮_开始留言);
+    EXPECT_EQ(visits(), blogVisits({101, 102, 101, 102, 103}));
+
+    h.window.at(h.window.now() + 10000, [&] { h.window.click(Unit::按钮_停止好友漫游); });
+    h.window.click(Unit::按钮_开始留言);
+    EXPECT_EQ(visits(), blogVisits({101, 102, 101, 102, 103, 101}));
+    EXPECT_THAT(h.window.linesStartingWith("status "),
+                testing::Contains("status 已停止好友漫游!").Times(2));
+}
+
+TEST_F(Roaming, StopsPressedWhileNothingRunsAreClearedByTheNextStart) {
+    loginAndPrepare("3");
+    h.window.click(Unit::按钮_开始留言);  // enables 停止留言
+    h.window.type(Unit::编辑框_好友开始数, "0");
+    h.window.click(Unit::按钮_停止留言);
+    h.window.click(Unit::按钮_停止好友漫游);
+    ASSERT_EQ(h.state().messageStopRequested, 1);
+    ASSERT_EQ(h.state().roamStopRequested, 1);
+    h.window.click(Unit::按钮_开始留言);
+    EXPECT_EQ(postedTo(), (std::vector<std::string>{"101", "102", "103"}));
+    EXPECT_EQ(visits(), blogVisits({101, 102, 103, 101, 102, 103, 101, 102, 103}));
+}
+
+// A start refused because this run is still going must not wipe the stop pressed in it.
+TEST_F(Roaming, ARefusedSecondStartLeavesTheRunningRunsStops) {
+    loginAndPrepare("0");
+    const long long t0 = h.window.now();
+    h.window.at(t0 + 10000, [&] { h.window.click(Unit::按钮_停止留言); });
+    h.window.at(t0 + 20000, [&] { h.window.click(Unit::按钮_开始留言); });
+    h.window.at(t0 + 30000, [&] { h.window.click(Unit::按钮_随机漫游); });
+    // Into the roaming phase's first 40 s: a stop, then both starts again.
+    h.window.at(t0 + 43000 + 10000, [&] { h.window.click(Unit::按钮_停止好友漫游); });
+    h.window.at(t0 + 43000 + 20000, [&] { h.window.click(Unit::按钮_开始留言); });
+    h.window.at(t0 + 43000 + 30000, [&] { h.window.click(Unit::按钮_随机漫游); });
+    h.window.click(Unit::按钮_开始留言);
+
+    EXPECT_EQ(postedTo(), std::vector<std::string>{"101"});
+    EXPECT_EQ(visits(), blogVisits({101, 101}));
+    EXPECT_THAT(boxes(), testing::Contains("box 已有任务正在运行，请等它完成或先停止。").Times(4));
+    EXPECT_THAT(boxes(), testing::Contains("box 已停止好友留言，好友漫游继续........"));
+    EXPECT_THAT(h.window.linesStartingWith("status "), testing::Contains("status 已停止好友漫游!"));
+    EXPECT_TRUE(h.site.sentTo("task_detail").empty());
 }
 
 TEST_F(Roaming, StopRoamingDuringAWaitEndsTheRoamingPhase) {
@@ -266,16 +329,6 @@ TEST_F(Roaming, StopRoamingDuringAWaitEndsTheRoamingPhase) {
     EXPECT_EQ(statuses[statuses.size() - 2], "status 已停止好友漫游!");
     EXPECT_EQ(statuses.back(), "status 好友漫游完成！");
     EXPECT_EQ(boxes().back(), "box 好友漫游完成！你可点击-打卡随机漫游按钮-访问");
-}
-
-TEST_F(Roaming, AStopRoamingPressedBeforeTheClickEndsTheRoamingAtOnce) {
-    loginAndPrepare("0");
-    h.window.click(Unit::按钮_停止好友漫游);
-    EXPECT_EQ(h.state().roamStopRequested, 1);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"box 正在停止漫游，请稍后..........."});
-    h.window.click(Unit::按钮_开始留言);
-    EXPECT_EQ(postedTo().size(), 3u);  // the messaging phase does not look at it
-    EXPECT_EQ(visits(), blogVisits({101, 102, 103}));
 }
 
 TEST_F(Roaming, MessageEditsDuringTheRunReachLaterPostsButNotTheSavedText) {
