@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-declarative-dev qt6-webengine-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-declarative-dev qt6-webengine-dev qtkeychain-qt6-dev qt6-translations-l10n
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri openbox

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ApplicationSetup.h"
 #include "app/Composition.h"
 #include "app/DemoRun.h"
 #include "app/StartOptions.h"
 #include "platform/system/InstanceLock.h"
-#include "platform/window/PageViewDrawing.h"
 
 int main(int argc, char** argv) {
     using namespace tavimo;
@@ -24,9 +24,7 @@ int main(int argc, char** argv) {
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (start.unattended) drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    drawPageViewWithoutSoftwareOpenGl();
-    QApplication::setApplicationName(QStringLiteral("Tavimo"));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.brenhold.Tavimo"));
+    setUpApplication(app);
     for (const QString& unknown : unknownOptions(QCoreApplication::arguments()))
         std::cerr << "tavimo: ignoring unknown option " << unknown.toStdString() << "\n";
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <cstring>
 
-#include "platform/window/PageViewDrawing.h"
+#include "app/ApplicationSetup.h"
 
 int main(int argc, char** argv) {
     // CTest lists the tests before it runs them; listing needs no display.
@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     // The page view's engine refuses to start its sandbox as root, which CI is.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
-    // Drawn as the program draws it on this machine.
-    tavimo::drawPageViewWithoutSoftwareOpenGl();
+    // Set up as the program sets itself up: drawing, names, language.
+    tavimo::setUpApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,47 @@
+#include "app/ApplicationSetup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "platform/window/PageViewDrawing.h"
+
+namespace tavimo {
+
+namespace {
+
+// Standard buttons and dialogs ("确定", "取消") speak the desktop's language; the window's
+// own texts are Chinese already.
+void loadQtTranslations(QApplication& app) {
+    auto* qt = new QTranslator(&app);
+    if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(qt);
+    }
+}
+
+// The page view's engine reads its flags when the first page is made: its own pages (a page
+// that cannot be opened) in the same language as the rest of the window.
+void pageViewInTheSameLanguage() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--lang=")) return;
+    // The language the desktop shows its texts in (LANGUAGE, LC_MESSAGES, LANG), as "zh-CN":
+    // the engine's own page files are named so.
+    const QStringList languages = QLocale().uiLanguages();
+    if (languages.isEmpty() || languages.front() == u"C") return;
+    flags += " --lang=" + languages.front().toLatin1();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+}  // namespace
+
+void setUpApplication(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("Tavimo"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.brenhold.Tavimo"));
+    drawPageViewWithoutSoftwareOpenGl();
+    loadQtTranslations(app);
+    pageViewInTheSameLanguage();
+}
+
+}  // namespace tavimo
