@@ -9,7 +9,7 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri openbox
-  dbus dbus-x11 gnome-keyring
+  dbus dbus-x11 gnome-keyring at-spi2-core python3-pyatspi
   appstream desktop-file-utils dpkg-dev file
   systemd
   openssl
