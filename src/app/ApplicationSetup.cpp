@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 #include "platform/window/PageViewDrawing.h"
@@ -34,6 +35,14 @@ void pageViewInTheSameLanguage() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
+// The engine writes its start-up parameters (some thirty lines) at info level: nothing a
+// person or the journal of a daily run needs. QT_LOGGING_RULES brings them back.
+void quietEngineStart() {
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("qt.webenginecontext.info=false\n"
+                       "qt.webenginecontext.debug=false"));
+}
+
 }  // namespace
 
 void setUpApplication(QApplication& app) {
@@ -42,6 +51,7 @@ void setUpApplication(QApplication& app) {
     drawPageViewWithoutSoftwareOpenGl();
     loadQtTranslations(app);
     pageViewInTheSameLanguage();
+    quietEngineStart();
 }
 
 }  // namespace tavimo

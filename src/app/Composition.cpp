@@ -26,8 +26,8 @@ Composition::Composition(const CompositionSetup& setup, ActivityLogFile& log)
       m_program(m_logged, m_desktop, m_requests, m_settings, m_site),
       m_autoRun(m_program, m_unattended, log),
       m_preferences(m_window, m_program, m_desktop,
-                    {setup.location, setup.demo != nullptr, dailySchedule(setup), log.path(),
-                     &m_network.manager(), setup.seams.probeDeadline}),
+                    {preferencesLocation(setup), setup.demo != nullptr, dailySchedule(setup),
+                     log.path(), &m_network.manager(), setup.seams.probeDeadline, &log}),
       m_noSiteNote(m_window, m_site, m_network.manager(), setup.seams.probeDeadline) {
     m_window.setMaker(m_site.maker);
     m_window.setTimeScale(setup.seams.timeScale.value_or(testTimeScale(m_site)));
@@ -65,6 +65,13 @@ PasswordStore& Composition::passwordStore(const CompositionSetup& setup) {
     if (setup.demo) return setup.demo->passwords();
     m_keyring = std::make_unique<KeychainPasswordStore>();
     return *m_keyring;
+}
+
+ConfigLocation Composition::preferencesLocation(const CompositionSetup& setup) {
+    // A demo run never writes the user's files: its preferences go to its own folder, which
+    // goes with it.
+    if (setup.demo) return {setup.demo->settingsFolder(), ConfigReason::ProgramFolder};
+    return setup.location;
 }
 
 DailySchedule* Composition::dailySchedule(const CompositionSetup& setup) {

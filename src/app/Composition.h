@@ -75,6 +75,7 @@ public:
 private:
     PasswordStore& passwordStore(const CompositionSetup& setup);
     DailySchedule* dailySchedule(const CompositionSetup& setup);
+    static ConfigLocation preferencesLocation(const CompositionSetup& setup);
 
     ActivityLogFile& m_log;
     // Off the record: the session cookie lives in memory only, shared by the page view and

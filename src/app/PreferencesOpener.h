@@ -6,7 +6,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/ActivityLog.h"
 #include "settings/ConfigLocation.h"
+#include "settings/ProfileFile.h"
+#include "settings/SiteSection.h"
 
 class QGroupBox;
 class QNetworkAccessManager;
@@ -14,6 +17,7 @@ class QNetworkAccessManager;
 namespace tavimo {
 
 class DailySchedule;
+class DailyScheduleBox;
 class Desktop;
 class MainWindow;
 class PreferencesDialog;
@@ -32,6 +36,8 @@ public:
         std::filesystem::path activityLog;
         QNetworkAccessManager* network = nullptr;  // the program's one network, for the host test
         std::chrono::milliseconds probeDeadline = std::chrono::seconds(4);
+        // Every write of the preferences is written down here too.
+        ActivityLog* log = nullptr;
     };
 
     PreferencesOpener(MainWindow& window, Program& program, Desktop& desktop, Setup setup);
@@ -45,6 +51,9 @@ private:
     Program& m_program;
     Desktop& m_desktop;
     QGroupBox* activityLogGroup(QWidget* parent) const;
+    QString savedMessage() const;
+    void applyDailyRun(DailyScheduleBox& daily);
+    void logSiteSaved(const ProfileFile& file, const SiteValues& values, bool saved) const;
 
     Setup m_setup;
     QPointer<PreferencesDialog> m_dialog;

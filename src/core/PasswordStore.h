@@ -20,6 +20,9 @@ public:
     virtual void save(const std::string& account, const std::string& password, Stored done) = 0;
     // Starts reading the account's password: nothing when none is stored or no keyring answers.
     virtual void load(const std::string& account, Loaded done) = 0;
+    // Whether the last read found no keyring at all (none on the session bus, a locked one
+    // that nobody unlocked, or one silent past its time), rather than no password in it.
+    virtual bool keyringAbsent() const { return false; }
 };
 
 }  // namespace tavimo

@@ -23,6 +23,8 @@ public:
     // Asks the keyring for the account's password; the answer may come late or never.
     virtual void loadPassword(const std::string& account, PasswordStore::Loaded done) = 0;
     virtual std::string localVersion() const = 0;
+    // Whether the last password read found no keyring at all (see PasswordStore).
+    virtual bool keyringAbsent() const { return false; }
 
     virtual void saveAccount(const std::string& account) = 0;
     // Into the keyring, in the background; `done` learns whether it was kept. When it was

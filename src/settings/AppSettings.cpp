@@ -85,6 +85,8 @@ AppSettings::Saved AppSettings::load() const {
     return saved;
 }
 
+bool AppSettings::keyringAbsent() const { return m_passwords.keyringAbsent(); }
+
 void AppSettings::loadPassword(const std::string& account, PasswordStore::Loaded done) {
     m_passwords.load(account, std::move(done));
 }

@@ -31,6 +31,7 @@ public:
     Saved load() const override;
     // The keyring's answer for the account, passed on as it comes.
     void loadPassword(const std::string& account, PasswordStore::Loaded done) override;
+    bool keyringAbsent() const override;
 
     std::string localVersion() const override;  // version.ini, "相关设置" / "version"
     SiteProfile siteProfile() const;  // section "站点"; missing or malformed keys take the defaults

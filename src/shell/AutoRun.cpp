@@ -36,6 +36,9 @@ AutoExit AutoRun::run() {
 AutoExit AutoRun::steps() {
     Window& w = m_program.context().window;
     if (w.editText(Unit::编辑框_帐号).empty() || w.editText(Unit::编辑框_密码).empty()) {
+        // Logging in once in the window cannot help where no keyring runs at all.
+        if (!w.editText(Unit::编辑框_帐号).empty() && m_program.context().settings.keyringAbsent())
+            return end(AutoExit::NoSavedLogin, kNoKeyring);
         return end(AutoExit::NoSavedLogin);
     }
 
@@ -54,8 +57,8 @@ AutoExit AutoRun::steps() {
     return end(AutoExit::Done);
 }
 
-AutoExit AutoRun::end(AutoExit code) {
-    const std::string reason(autoExitReason(code));
+AutoExit AutoRun::end(AutoExit code, std::string_view why) {
+    const std::string reason(why.empty() ? autoExitReason(code) : why);
     m_log.line(code == AutoExit::Done
                    ? reason
                    : "自动运行中止（退出码 " + std::to_string(static_cast<int>(code)) + "）：" +

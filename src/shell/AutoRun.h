@@ -24,6 +24,11 @@ enum class AutoExit : int {
 // One line that says why a run ended so (UTF-8).
 std::string_view autoExitReason(AutoExit code);
 
+// Why a run with a saved account has no password when no keyring answers at all.
+inline constexpr std::string_view kNoKeyring =
+    "没有可用的系统密钥环，读不到保存的密码：请安装并启用桌面的密钥环（如 gnome-keyring），"
+    "或把它解锁，再在窗口中登录一次";
+
 class AutoRun {
 public:
     // `program` must work on a window that `seen` is part of.
@@ -35,7 +40,8 @@ public:
 
 private:
     AutoExit steps();
-    AutoExit end(AutoExit code);
+    // Ends with `code`; `why` says more than the code's own reason when given.
+    AutoExit end(AutoExit code, std::string_view why = {});
 
     Program& m_program;
     UnattendedWindow& m_seen;

@@ -18,6 +18,7 @@ public:
         m_inner.loadPassword(account, std::move(done));
     }
     std::string localVersion() const override { return m_inner.localVersion(); }
+    bool keyringAbsent() const override { return m_inner.keyringAbsent(); }
 
     void saveAccount(const std::string& account) override;
     // The keyring's answer is written down when it comes.

@@ -189,6 +189,9 @@ TEST(AutoRun, ADailyRunLogsInMessagesRoamsChecksInAndSignsOut) {
         "自动运行完成"};
     for (const long at : inOrder(log, steps)) EXPECT_NE(at, -1) << log;
     for (const long at : inOrder(f.output, steps)) EXPECT_NE(at, -1) << "stderr:\n" << f.output;
+    EXPECT_EQ(f.output.find("qt.webenginecontext"), std::string::npos)
+        << "no page engine start-up dump:\n"
+        << f.output;
     EXPECT_EQ(log.find("demo123"), std::string::npos) << "never the password";
     EXPECT_EQ(log.find(demo::kSessionCookie), std::string::npos) << "never a cookie";
     EXPECT_EQ(user.config().find("demo123"), std::string::npos);

@@ -77,7 +77,8 @@ PreferencesDialog::PreferencesDialog(Setup setup, QWidget* parent)
     QString note;
     if (m_setup.demoRun) {
         note = QStringLiteral(
-            "本次以演示模式运行，用的是内置的演示站点；这里保存的站点从下次正常启动起生效。");
+            "本次以演示模式运行，用的是内置的演示站点；这里的更改只存在于本次演示，结束后即消失，"
+            "不会写入你的设置文件。");
     } else if (m_setup.workflowRunning) {
         note = QStringLiteral("有任务正在运行：它继续用原来的站点，新的站点从下一个任务起生效。");
     }

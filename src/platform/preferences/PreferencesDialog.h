@@ -30,7 +30,7 @@ public:
         SiteValues stored;  // as the file holds them
         ConfigLocation location;
         bool workflowRunning = false;  // a running workflow keeps its hosts
-        bool demoRun = false;          // this run works the built-in demo site
+        bool demoRun = false;          // this run works the built-in demo site, its files its own
         // The host test asks through the program's one network, within this deadline.
         QNetworkAccessManager* network = nullptr;
         std::chrono::milliseconds probeDeadline = std::chrono::seconds(4);

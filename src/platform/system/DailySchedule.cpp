@@ -144,6 +144,11 @@ DailySchedule::Outcome DailySchedule::apply(bool enabled, QTime time) {
         return {false, QString::fromUtf8("无法写入 %1：%2").arg(dropInPath(), file.errorString())};
     }
     if (const Run reload = systemctl({QStringLiteral("daemon-reload")}); !reload.ok) {
+        // Turned off where no user systemd runs: nothing was on here to turn off.
+        if (!enabled) {
+            return {true, QString::fromUtf8("已关闭每天自动运行。如果曾用 crontab -e 加入过"
+                                            "运行 tavimo --auto 的那一行，请把它删掉。")};
+        }
         return {false, QString::fromUtf8("这里没有运行 systemd 用户实例（%1）。\n"
                                          "可以用 cron 代替：运行 crontab -e，加入这一行：\n%2")
                            .arg(reload.output, cronLine(time))};

@@ -48,10 +48,25 @@ void startJob(QKeychain::Job* job, std::chrono::milliseconds patience, QObject* 
 
 bool wasKept(const QKeychain::Job& job) { return job.error() == QKeychain::NoError; }
 
-std::optional<std::string> passwordRead(const QKeychain::Job& job) {
-    if (job.error() != QKeychain::NoError) return std::nullopt;
-    const QByteArray data = static_cast<const QKeychain::ReadPasswordJob&>(job).binaryData();
-    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+struct PasswordAnswer {
+    std::optional<std::string> password;
+    bool keyringAbsent = false;
+};
+
+PasswordAnswer passwordRead(const QKeychain::Job& job) {
+    switch (job.error()) {
+        case QKeychain::NoError: {
+            const QByteArray data =
+                static_cast<const QKeychain::ReadPasswordJob&>(job).binaryData();
+            return {std::string(data.constData(), static_cast<std::size_t>(data.size())), false};
+        }
+        case QKeychain::EntryNotFound:
+            return {std::nullopt, false};
+        default:
+            // No Secret Service on the bus, a keyring that stayed locked, any other failure of
+            // the keyring itself.
+            return {std::nullopt, true};
+    }
 }
 
 }  // namespace
@@ -70,8 +85,11 @@ void KeychainPasswordStore::save(const std::string& account, const std::string& 
 void KeychainPasswordStore::load(const std::string& account, Loaded done) {
     auto* job = new QKeychain::ReadPasswordJob(QString::fromLatin1(kService));
     job->setKey(entryKey(account));
-    startJob<std::optional<std::string>>(job, m_patience, &m_answers, passwordRead, std::nullopt,
-                                         std::move(done));
+    startJob<PasswordAnswer>(job, m_patience, &m_answers, passwordRead, {std::nullopt, true},
+                             [this, done = std::move(done)](PasswordAnswer answer) {
+                                 m_keyringAbsent = answer.keyringAbsent;
+                                 done(std::move(answer.password));
+                             });
 }
 
 }  // namespace tavimo

@@ -19,11 +19,13 @@ public:
     // Answers still due when the store goes are dropped; their jobs end on their own.
     void save(const std::string& account, const std::string& password, Stored done) override;
     void load(const std::string& account, Loaded done) override;
+    bool keyringAbsent() const override { return m_keyringAbsent; }
 
     static constexpr const char* kService = "Tavimo";
 
 private:
     std::chrono::milliseconds m_patience;
+    bool m_keyringAbsent = false;
     QObject m_answers;  // the context of every answer: destroying it disconnects them
 };
 

@@ -5,11 +5,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,9 +22,11 @@
 #include <fstream>
 
 #include "integration/support/ProgramRig.h"
-#include "platform/window/ActivityLogViewer.h"
-#include "platform/system/DailySchedule.h"
+#include "integration/support/SystemctlStandIn.h"
 #include "platform/preferences/PreferencesDialog.h"
+#include "platform/system/DailySchedule.h"
+#include "platform/window/ActivityLogViewer.h"
+#include "settings/ProfileFile.h"
 #include "settings/SiteSection.h"
 #include "support/TempFolder.h"
 #include "text/Gbk.h"
@@ -121,6 +125,74 @@ TEST(Preferences, TheDailyRunsGroupStandsUnderTheOthersBeforeOk) {
     do at = at->nextInFocusChain();
     while (at->focusPolicy() == Qt::NoFocus || !at->isEnabled());
     EXPECT_EQ(at, dialog->okButton());
+}
+
+// OK puts the daily run to work as the group shows it, with nothing else to click: the timer
+// is enabled, or, where no user systemd runs, a box gives the cron line. Turned off there, no
+// cron advice.
+TEST(Preferences, OkAppliesTheDailyRun) {
+    const struct {
+        const char* what;
+        int reloadStatus;  // daemon-reload's: 1 where no user systemd runs
+        bool tick;
+        const char* lastCall;  // of systemctl
+        const char* box;       // a part of the box OK brings, "" for none
+    } cases[] = {
+        {"turned on", 0, true, "--user enable --now tavimo.timer", ""},
+        {"turned on without a user systemd", 1, true, "--user daemon-reload", "crontab -e"},
+        {"turned off without a user systemd", 1, false, "--user daemon-reload", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandIn systemctl(c.reloadStatus, c.tick ? "disabled" : "enabled");
+        DailySchedule schedule = systemctl.schedule();
+        ProgramRig rig;
+        rig.schedule = &schedule;
+        rig.start();
+        PreferencesDialog* dialog = openByShortcut(rig);
+        ASSERT_NE(dialog, nullptr);
+        auto* daily = dialog->findChild<QCheckBox*>(QStringLiteral("daily"));
+        ASSERT_NE(daily, nullptr);
+        ASSERT_NE(daily->isChecked(), c.tick);
+        QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(4, daily->height() / 2));
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.preferences().dialog() == nullptr; }, 5000));
+        EXPECT_EQ(systemctl.called().value(systemctl.called().size() - 1), q(c.lastCall));
+        if (*c.box) {
+            ASSERT_EQ(rig.boxes.size(), 1u);
+            EXPECT_NE(rig.boxes[0].find(c.box), std::string::npos) << rig.boxes[0];
+            EXPECT_NE(rig.boxes[0].find(schedule.cronLine(QTime(8, 30)).toStdString()),
+                      std::string::npos);
+        } else {
+            EXPECT_TRUE(rig.boxes.empty()) << rig.boxes.front();
+        }
+        EXPECT_NE(readFile(rig.logPath()).find("每天自动运行："), std::string::npos);
+    }
+}
+
+// The message the daily run posts is shown where it is set for the run, and OK saves an
+// edited one as 开始留言 would: in config.ini, in the window's box, in the activity log.
+TEST(Preferences, TheDailyRunsMessageIsShownAndOkSavesIt) {
+    StandIn systemctl;
+    DailySchedule schedule = systemctl.schedule();
+    ProgramRig rig;
+    ProfileFile(rig.configPath()).write("相关设置"_gbk, "留言内容"_gbk, "早上好"_gbk);
+    rig.schedule = &schedule;
+    rig.start();
+    PreferencesDialog* dialog = openByShortcut(rig);
+    ASSERT_NE(dialog, nullptr);
+    auto* message = dialog->findChild<QPlainTextEdit*>(QStringLiteral("dailyMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->toPlainText(), q("早上好"));
+    message->setPlainText(q("第一行\n第二行"));
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.preferences().dialog() == nullptr; }, 5000));
+    EXPECT_EQ(rig.program().context().settings.load().message, "第一行\r\n第二行"_gbk);
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(rig.unit("编辑框_留言内容"))->toPlainText(),
+              q("第一行\n第二行"));
+    EXPECT_NE(readFile(rig.logPath()).find("保存设置：留言内容"), std::string::npos);
+    EXPECT_FALSE(systemctl.called().contains(QStringLiteral("--user enable --now tavimo.timer")))
+        << "the timer is left as it was";
 }
 
 TEST(Preferences, ABadValueIsMarkedAndCannotBeSaved) {
@@ -348,11 +420,13 @@ TEST(Preferences, TabWalksEveryUnitAndComesBack) {
         names << (w->objectName().isEmpty() ? w->accessibleName() : w->objectName());
     ASSERT_EQ(QApplication::focusWidget(), first)
         << "Tab never came back to the first field: " << names.join(u',').toStdString();
-    EXPECT_EQ(std::count(visited.begin(), visited.end(), dialog->okButton()), 1) << names.join(u',').toStdString();
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), dialog->okButton()), 1)
+        << names.join(u',').toStdString();
     for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
         bool reached = false;
         for (QWidget* w : visited) reached = reached || group->isAncestorOf(w);
-        EXPECT_TRUE(reached) << group->title().toStdString() << ": " << names.join(u',').toStdString();
+        EXPECT_TRUE(reached) << group->title().toStdString() << ": "
+                             << names.join(u',').toStdString();
     }
     for (QWidget* w : visited)
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())

@@ -16,43 +16,11 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include "integration/support/SystemctlStandIn.h"
 #include "platform/preferences/DailyScheduleBox.h"
 
 namespace tavimo {
 namespace {
-
-struct StandIn {
-    QTemporaryDir dir;
-    // `reloadStatus`: daemon-reload's exit status (1 and a bus error: no user systemd).
-    explicit StandIn(int reloadStatus = 0, const char* isEnabled = "disabled") {
-        QFile script(dir.filePath(QStringLiteral("systemctl")));
-        script.open(QIODevice::WriteOnly);
-        script.write(
-            QStringLiteral("#!/bin/sh\n"
-                           "echo \"$*\" >> '%1'\n"
-                           "case \"$*\" in\n"
-                           "  '--user daemon-reload')\n"
-                           "    [ %2 -eq 0 ] || echo 'Failed to connect to bus: No medium found'\n"
-                           "    exit %2 ;;\n"
-                           "  '--user is-enabled tavimo.timer') echo %3 ;;\n"
-                           "esac\n")
-                .arg(calls(), QString::number(reloadStatus), QString::fromUtf8(isEnabled))
-                .toUtf8());
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    }
-    QString calls() const { return dir.filePath(QStringLiteral("calls")); }
-    QStringList called() const {
-        QFile file(calls());
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    DailySchedule schedule() const {
-        return DailySchedule({dir.filePath(QStringLiteral("systemctl")),
-                              dir.filePath(QStringLiteral("config/systemd/user")),
-                              QStringLiteral("/usr/lib/tavimo/tavimo")});
-    }
-};
 
 QString readText(const QString& path) {
     QFile file(path);
@@ -317,19 +285,31 @@ TEST(DailyScheduleBox, ShowsTheStateAndAppliesWhatThePersonSet) {
     StandIn systemctl(0, "enabled");
     DailySchedule schedule = systemctl.schedule();
     schedule.apply(true, QTime(9, 15));
-    DailyScheduleBox box(schedule);
+    DailyScheduleBox box(schedule, QString::fromUtf8("早上好"));
     auto* daily = box.findChild<QCheckBox*>(QStringLiteral("daily"));
     auto* time = box.findChild<QTimeEdit*>(QStringLiteral("time"));
     ASSERT_TRUE(daily && time);
     EXPECT_TRUE(daily->isChecked());
     EXPECT_EQ(time->time(), QTime(9, 15));
+    EXPECT_EQ(box.message(), QString::fromUtf8("早上好"));
+    EXPECT_FALSE(box.scheduleChanged());
+    EXPECT_FALSE(box.messageChanged());
 
     daily->setChecked(false);
     time->setTime(QTime(10, 0));
-    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("apply")), Qt::LeftButton);
+    EXPECT_TRUE(box.scheduleChanged());
+    const DailySchedule::Outcome outcome = box.applySchedule();
     EXPECT_EQ(systemctl.called().last(), QStringLiteral("--user disable --now tavimo.timer"));
-    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("said"))->text(),
-              QString::fromUtf8("已关闭每天自动运行"));
+    EXPECT_EQ(outcome.message, QString::fromUtf8("已关闭每天自动运行"));
+}
+
+TEST(DailySchedule, TurnedOffWithoutAUserSystemdGivesNoCronAdvice) {
+    StandIn systemctl(1);
+    DailySchedule schedule = systemctl.schedule();
+    const DailySchedule::Outcome outcome = schedule.apply(false, QTime(6, 30));
+    EXPECT_TRUE(outcome.done);
+    EXPECT_FALSE(outcome.message.contains(schedule.cronLine(QTime(6, 30))));
+    EXPECT_FALSE(systemctl.called().contains(QStringLiteral("--user disable --now tavimo.timer")));
 }
 
 }  // namespace

@@ -185,6 +185,21 @@ TEST(AutoRun, EndsAtOnceWithItsOwnStatusWhenItCannotLogIn) {
     }
 }
 
+// Where no keyring runs at all, logging in once in the window cannot help: the run says what
+// can (install or unlock one), with the same status.
+TEST(AutoRun, WithoutAKeyringItSaysToInstallOrUnlockOne) {
+    for (const bool absent : {true, false}) {
+        SCOPED_TRACE(absent ? "no keyring" : "a keyring without the password");
+        Unattended u;
+        u.save("[相关设置]\r\n帐号=demo\r\n", "");
+        u.passwords.available = !absent;
+        u.passwords.absent = absent;
+        EXPECT_EQ(u.runAfterStart(), AutoExit::NoSavedLogin);
+        const std::string reason(absent ? kNoKeyring : autoExitReason(AutoExit::NoSavedLogin));
+        EXPECT_EQ(u.log.lines.back(), "自动运行中止（退出码 2）：" + reason);
+    }
+}
+
 TEST(AutoRun, ALateKeyringHoldsTheRunUntilItAnswers) {
     Unattended u;
     u.save("[相关设置]\r\n帐号=demo\r\n", "s3cret-pw");
