@@ -5,6 +5,7 @@
 #                              /proc/self/exe, which resolves the link)
 #   P/share/applications/, P/share/icons/hicolor/scalable/apps/, P/share/metainfo/
 #   P/lib/systemd/user/tavimo.service, tavimo.timer   the daily run, shipped but not enabled
+#   P/share/man/man1/tavimo.1.gz, P/share/doc/tavimo/copyright, changelog.Debian.gz
 # Only the program is installed: the demo site, the tests and the benchmarks are development tools.
 set(TAVIMO_APP_ID io.github.brenhold.Tavimo)
 set(TAVIMO_PROGRAM_DIR lib/tavimo)
@@ -35,6 +36,26 @@ install(CODE "
 ")
 install(FILES ${PROJECT_SOURCE_DIR}/assets/tavimo.timer DESTINATION lib/systemd/user)
 
+# The manual page and the Debian changelog go in compressed, as Debian wants them; -n keeps
+# the name and time out, so the same sources give the same bytes. Built with the program,
+# because the package is made from the program's target alone (scripts/package.sh).
+set(TAVIMO_DOC_DIR ${CMAKE_BINARY_DIR}/install-docs)
+set(TAVIMO_MAN_PAGE ${TAVIMO_DOC_DIR}/tavimo.1.gz)
+set(TAVIMO_CHANGELOG ${TAVIMO_DOC_DIR}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${TAVIMO_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVIMO_DOC_DIR}
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/assets/tavimo.1 > ${TAVIMO_MAN_PAGE}
+  DEPENDS ${PROJECT_SOURCE_DIR}/assets/tavimo.1 VERBATIM)
+add_custom_command(OUTPUT ${TAVIMO_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVIMO_DOC_DIR}
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/assets/debian/changelog > ${TAVIMO_CHANGELOG}
+  DEPENDS ${PROJECT_SOURCE_DIR}/assets/debian/changelog VERBATIM)
+add_custom_target(tavimo_install_docs DEPENDS ${TAVIMO_MAN_PAGE} ${TAVIMO_CHANGELOG})
+add_dependencies(tavimo tavimo_install_docs)
+install(FILES ${TAVIMO_MAN_PAGE} DESTINATION share/man/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/debian/copyright ${TAVIMO_CHANGELOG}
+        DESTINATION share/doc/tavimo)
+
 if(TAVIMO_BUILD_TESTS)
   # Installs into a temporary prefix and checks the layout, the desktop entry, the metainfo
   # and version.ini's bytes. Needs the program built first (it is the installed file).
@@ -49,7 +70,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavimo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Brenhold)
-set(CPACK_PACKAGE_CONTACT Brenhold)
+# The maintainer needs a mail address (Debian's policy); the project's GitHub name gives one
+# that needs no published site. assets/debian/changelog and copyright name the same.
+set(TAVIMO_MAINTAINER "Brenhold <brenhold@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT ${TAVIMO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "helper for a Chinese blog community site")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tavimo signs in to a Chinese blog community site with your own account,
@@ -61,7 +85,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # A RelWithDebInfo build carries its debug information; the package does not need it.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER Brenhold)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVIMO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # No Homepage field: the project has no published address yet, and a guessed one misleads.

@@ -10,7 +10,7 @@ packages=(
   fonts-wqy-microhei fontconfig
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri openbox
   dbus dbus-x11 gnome-keyring at-spi2-core python3-pyatspi
-  appstream desktop-file-utils dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file man-db lintian
   systemd
   openssl
 )

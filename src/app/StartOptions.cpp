@@ -14,12 +14,25 @@ bool isSet(const char* name) {
 
 bool isOurs(std::string_view argument) {
     return argument == "--auto" || argument == "--demo" || argument == "--preferences" ||
-           argument == "--help" || argument == "-h";
+           argument == "--help" || argument == "-h" || argument == "--version";
 }
 
 bool onThisMachine(const SiteAddress& address) {
     const std::string_view host = address.host;
     return host == "localhost" || host == "[::1]" || host.substr(0, 4) == "127.";
+}
+
+QString startOptionsUsage() {
+    return QStringLiteral(
+        "Usage: tavimo [--demo] [--preferences] [--auto]\n"
+        "       tavimo --help | --version\n"
+        "  --demo         work the bundled demo site (account demo, password demo123) on free\n"
+        "                 loopback ports inside this process; nothing of it is saved\n"
+        "  --preferences  open the preferences (the site's hosts) once the window is up\n"
+        "  --auto         the daily run without a person\n"
+        "  -h, --help     print these options and end\n"
+        "  --version      print the program's version and end\n"
+        "See man tavimo for the daily run's exit statuses and the files it uses.\n");
 }
 
 }  // namespace
@@ -33,6 +46,7 @@ StartOptions parseStartOptions(int argc, char** argv) {
         options.demo = options.demo || argument == "--demo";
         options.preferences = options.preferences || argument == "--preferences";
         options.help = options.help || argument == "--help" || argument == "-h";
+        options.version = options.version || argument == "--version";
     }
     return options;
 }
@@ -45,13 +59,11 @@ QStringList unknownOptions(const QStringList& arguments) {
     return unknown;
 }
 
-QString startOptionsUsage() {
-    return QStringLiteral(
-        "Usage: tavimo [--demo] [--preferences] [--auto]\n"
-        "  --demo         work the bundled demo site (account demo, password demo123) on free\n"
-        "                 loopback ports inside this process; nothing of it is saved\n"
-        "  --preferences  open the preferences (the site's hosts) once the window is up\n"
-        "  --auto         the daily run without a person\n");
+QString startOptionsAnswer(const StartOptions& options) {
+    if (options.help) return startOptionsUsage();
+    // The build passes the project's version, so it is written down in one place only.
+    if (options.version) return QStringLiteral("tavimo " TAVIMO_VERSION "\n");
+    return {};
 }
 
 void drawOffscreenWithoutDisplay() {

@@ -13,7 +13,8 @@ struct StartOptions {
     bool unattended = false;   // --auto
     bool demo = false;         // --demo: work the bundled demo site, inside this process
     bool preferences = false;  // --preferences: open the preferences once the window is up
-    bool help = false;         // --help
+    bool help = false;         // --help, -h
+    bool version = false;      // --version
 };
 
 StartOptions parseStartOptions(int argc, char** argv);
@@ -22,7 +23,9 @@ StartOptions parseStartOptions(int argc, char** argv);
 // that are none of ours: they are reported, and otherwise ignored.
 QStringList unknownOptions(const QStringList& arguments);
 
-QString startOptionsUsage();
+// What a start that only asks about the program prints before it ends (the usage for --help,
+// the version for --version); empty when the start asks for a run.
+QString startOptionsAnswer(const StartOptions& options);
 
 // An unattended run on a machine without a display (a timer, a server) draws off screen.
 void drawOffscreenWithoutDisplay();

@@ -16,8 +16,8 @@
 int main(int argc, char** argv) {
     using namespace tavimo;
     const StartOptions start = parseStartOptions(argc, argv);
-    if (start.help) {
-        std::cout << startOptionsUsage().toStdString();
+    if (const QString answer = startOptionsAnswer(start); !answer.isEmpty()) {
+        std::cout << answer.toStdString();
         return 0;
     }
     // The page view's engine will not start its sandbox for root.

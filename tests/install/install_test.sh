@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and checks what a user's system receives:
-# the exact set of files, the launcher link, the program's version.ini byte for byte, and the
-# desktop entry, icon and metainfo as the desktop's own validators see them.
+# the exact set of files, the launcher link, the program's version.ini byte for byte, the
+# desktop entry, icon and metainfo as the desktop's own validators see them, and the manual page
+# as man reads it.
 # Usage: install_test.sh <build dir> <version>
 set -uo pipefail
 
@@ -33,6 +34,9 @@ f lib/tavimo/version.ini
 f share/applications/$id.desktop
 f share/icons/hicolor/scalable/apps/$id.svg
 f share/metainfo/$id.metainfo.xml
+f share/man/man1/tavimo.1.gz
+f share/doc/tavimo/copyright
+f share/doc/tavimo/changelog.Debian.gz
 l bin/tavimo"
 actual=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%y %P\n' | sort)
 if [ "$actual" != "$(sort <<<"$expected")" ]; then
@@ -83,12 +87,24 @@ meta() { sed -n "s|.*$1.*|\\1|p" "$metainfo" | head -n 1; }
 [ "$(meta '<release version="\([^"]*\)"')" = "$version" ] ||
   fail "metainfo's newest release is not $version"
 
+# The manual page: man formats it without a warning, under its name, with every option.
+page=$prefix/share/man/man1/tavimo.1.gz
+out=$(man --warnings -l "$page" 2>&1 >/dev/null) && [ -z "$out" ] || fail "man --warnings: $out"
+text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES ENVIRONMENT "SEE ALSO"; do
+  grep -qx "$heading" <<<"$text" || fail "the manual page has no $heading"
+done
+for option in --demo --preferences --auto --help --version; do
+  grep -q -- "$option" <<<"$text" || fail "the manual page does not name $option"
+done
+
 # The daily run's user units: what systemd itself accepts, starting the installed launcher.
 units=$prefix/lib/systemd/user
 exec_line=$(sed -n 's/^ExecStart=//p' "$units/tavimo.service")
 [ "$exec_line" = "$prefix/bin/tavimo --auto" ] || fail "ExecStart=$exec_line"
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-units.XXXXXX")
-out=$(XDG_RUNTIME_DIR=$runtime systemd-analyze verify --user \
+# The service's documentation names the manual page: verify looks it up in the tree installed.
+out=$(XDG_RUNTIME_DIR=$runtime MANPATH=$prefix/share/man systemd-analyze verify --user \
   "$units/tavimo.service" "$units/tavimo.timer" 2>&1) || fail "systemd-analyze verify: $out"
 rm -rf "$runtime"
 grep -qx 'Persistent=true' "$units/tavimo.timer" || fail "the timer is not persistent"

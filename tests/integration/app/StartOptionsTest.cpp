@@ -1,10 +1,12 @@
-// What a start reads before the window exists: --auto, off screen without a display, and the
-// test-only delay scale, which a site off this machine never gets.
+// What a start reads before the window exists: --auto, --help and --version, off screen without
+// a display, and the test-only delay scale, which a site off this machine never gets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/StartOptions.h"
 
@@ -56,9 +58,71 @@ TEST(StartOptions, DemoPreferencesAndHelpAndWhatIsNoneOfOurs) {
     EXPECT_TRUE(parseStartOptions(2, asking).help);
     // Qt has taken its own options by the time these are looked at.
     const QStringList left = {QStringLiteral("tavimo"), QStringLiteral("--demo"),
-                              QStringLiteral("--auto"), QStringLiteral("--dmeo"),
-                              QStringLiteral("x")};
+                              QStringLiteral("--auto"), QStringLiteral("--version"),
+                              QStringLiteral("--dmeo"), QStringLiteral("x")};
     EXPECT_EQ(unknownOptions(left), (QStringList{QStringLiteral("--dmeo"), QStringLiteral("x")}));
+}
+
+// The version the build wrote beside the program, which an installed copy compares with the
+// maker's: --version must tell the same.
+std::string versionOfTheBuild() {
+    std::ifstream ini(TAVIMO_VERSION_INI, std::ios::binary);
+    std::string line;
+    while (std::getline(ini, line)) {
+        if (line.rfind("version=", 0) != 0) continue;
+        line.erase(0, 8);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    }
+    return {};
+}
+
+TEST(StartOptions, HelpAndVersionAreAnsweredWithoutARun) {
+    const std::string version = versionOfTheBuild();
+    ASSERT_FALSE(version.empty()) << TAVIMO_VERSION_INI;
+    enum class Answer { None, Usage, Version };
+    struct Case {
+        std::vector<std::string> arguments;
+        Answer expected;
+    } const cases[] = {
+        {{}, Answer::None},
+        {{"--auto"}, Answer::None},
+        {{"--demo", "--preferences"}, Answer::None},
+        {{"--versions"}, Answer::None},
+        {{"--version"}, Answer::Version},
+        {{"--auto", "--version"}, Answer::Version},
+        {{"--help"}, Answer::Usage},
+        {{"-h"}, Answer::Usage},
+        {{"--version", "-h"}, Answer::Usage},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts = {"tavimo"};
+        texts.insert(texts.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        std::string shown;
+        for (std::string& text : texts) {
+            argv.push_back(text.data());
+            shown += text + " ";
+        }
+        SCOPED_TRACE(shown);
+        const std::string answer =
+            startOptionsAnswer(parseStartOptions(static_cast<int>(argv.size()), argv.data()))
+                .toStdString();
+        switch (c.expected) {
+            case Answer::None:
+                EXPECT_EQ(answer, "");
+                break;
+            case Answer::Version:
+                EXPECT_EQ(answer, "tavimo " + version + "\n");
+                break;
+            case Answer::Usage:
+                EXPECT_EQ(answer.rfind("Usage: tavimo ", 0), 0u) << answer;
+                for (const char* option :
+                     {"--demo", "--preferences", "--auto", "--help", "-h,", "--version"})
+                    EXPECT_NE(answer.find(option), std::string::npos) << option;
+                break;
+        }
+    }
 }
 
 TEST(StartOptions, OffScreenOnlyWhenNoDisplayIsThere) {
