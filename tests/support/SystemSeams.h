@@ -25,6 +25,14 @@ std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path& di
 // system cannot arrange this.
 bool runWithFileSizeLimit(long bytes, const std::function<void()>& action);
 
+// Makes a named pipe at `path`, as something else than a file that may stand where the program
+// keeps one of its own. False where the system has none in its file system (Windows).
+bool makeNamedPipe(const std::filesystem::path& path);
+
+// Runs `action` while the named pipe at `path` has a reader that never waits, and gives back
+// what the action sent into the pipe.
+std::string readPipeDuring(const std::filesystem::path& path, const std::function<void()>& action);
+
 // Holds `path` open as a settings write that is still running holds its temporary file.
 class HeldLikeARunningWrite {
 public:

@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,19 @@ bool runWithFileSizeLimit(long bytes, const std::function<void()>& action) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     return true;
+}
+
+bool makeNamedPipe(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+std::string readPipeDuring(const std::filesystem::path& path, const std::function<void()>& action) {
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    action();
+    std::string arrived;
+    char buffer[4096];
+    for (ssize_t n; reader >= 0 && (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        arrived.append(buffer, static_cast<std::size_t>(n));
+    if (reader >= 0) ::close(reader);
+    return arrived;
 }
 
 HeldLikeARunningWrite::HeldLikeARunningWrite(const std::filesystem::path& path)

@@ -17,6 +17,14 @@ std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path&,
 
 bool runWithFileSizeLimit(long, const std::function<void()>&) { return false; }
 
+// Windows' named pipes live in a namespace of their own, never at a path of the file system.
+bool makeNamedPipe(const std::filesystem::path&) { return false; }
+
+std::string readPipeDuring(const std::filesystem::path&, const std::function<void()>& action) {
+    action();
+    return {};
+}
+
 // Open without delete sharing, as the settings write holds its temporary file.
 HeldLikeARunningWrite::HeldLikeARunningWrite(const std::filesystem::path& path)
     : m_handle(reinterpret_cast<std::intptr_t>(CreateFileW(
