@@ -10,8 +10,8 @@
 #include "app/Composition.h"
 #include "app/DemoRun.h"
 #include "app/StartOptions.h"
-#include "platform/system/InstanceLock.h"
 #include "platform/window/PageViewDrawing.h"
+#include "settings/InstanceLock.h"
 
 int main(int argc, char** argv) {
     using namespace tavimo;
@@ -31,15 +31,20 @@ int main(int argc, char** argv) {
         std::cerr << "tavimo: ignoring unknown option " << unknown.toStdString() << "\n";
 
     // An unattended run writes its log to stderr as well, so the journal has it.
-    ActivityLogFile log(ActivityLogFile::defaultPath(), {.echo = start.unattended ? stderr : nullptr});
-    InstanceLock instance;
-    if (!instance.acquire()) {
-        const std::string_view refused = autoExitReason(AutoExit::AlreadyRunning);
+    ActivityLogFile log(ActivityLogFile::defaultPath(),
+                        {.echo = start.unattended ? stderr : nullptr});
+    const InstanceLock instance;
+    if (instance.state() != InstanceLock::State::Held) {
+        const AutoExit code = instance.state() == InstanceLock::State::HeldByAnother
+                                  ? AutoExit::AlreadyRunning
+                                  : AutoExit::NoInstanceLock;
+        std::string refused(autoExitReason(code));
+        if (code == AutoExit::NoInstanceLock) refused += "：" + instance.problemText();
         log.line(refused);
         if (!start.unattended)
             QMessageBox::warning(nullptr, QStringLiteral("Tavimo"),
-                                 QString::fromUtf8(refused.data(), refused.size()));
-        return static_cast<int>(AutoExit::AlreadyRunning);
+                                 QString::fromStdString(refused));
+        return static_cast<int>(code);
     }
 
     CompositionSetup setup{start.unattended, start.preferences};

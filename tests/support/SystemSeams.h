@@ -21,6 +21,17 @@ bool systemIsPosix();
 std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path& dir,
                                                  const std::function<std::string()>& scenario);
 
+// Runs `scenario` as the only user who may enter `dir`, while `dir` cannot be written (mode
+// 0500), and gives back what it returned. Root writes anywhere, so for root the folder goes to
+// an unprivileged user for the while, who runs the scenario in a child process; the folders
+// above `dir` must let that user through. Nothing when the system cannot arrange this.
+std::optional<std::string> runAsOwnerOfReadOnlyFolder(const std::filesystem::path& dir,
+                                                      const std::function<std::string()>& scenario);
+
+// Gives `path` (not following a link) to another user than the one running the tests. False
+// when the system or this user cannot (only root gives files away).
+bool giveToAnotherUser(const std::filesystem::path& path);
+
 // Runs `action` while no file may grow past `bytes`, as on a full disk. False when the
 // system cannot arrange this.
 bool runWithFileSizeLimit(long bytes, const std::function<void()>& action);

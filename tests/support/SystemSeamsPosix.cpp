@@ -66,6 +66,24 @@ std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path& di
     return result;
 }
 
+std::optional<std::string> runAsOwnerOfReadOnlyFolder(
+    const std::filesystem::path& dir, const std::function<std::string()>& scenario) {
+    struct stat before {};
+    if (::stat(dir.c_str(), &before) != 0) return std::nullopt;
+    const bool root = ::geteuid() == 0;
+    if (root && ::chown(dir.c_str(), kNobody, kNobody) != 0) return std::nullopt;
+    ::chmod(dir.c_str(), 0500);
+    const std::optional<std::string> result =
+        root ? runInUnprivilegedChild(scenario) : std::optional(scenario());
+    ::chmod(dir.c_str(), before.st_mode & 07777);
+    if (root && ::chown(dir.c_str(), before.st_uid, before.st_gid) != 0) return std::nullopt;
+    return result;
+}
+
+bool giveToAnotherUser(const std::filesystem::path& path) {
+    return ::geteuid() == 0 && ::lchown(path.c_str(), kNobody, kNobody) == 0;
+}
+
 bool runWithFileSizeLimit(long bytes, const std::function<void()>& action) {
     rlimit saved{};
     if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return false;
