@@ -49,7 +49,7 @@ void ActivityLogFile::line(std::string_view utf8) {
         // Said once, on stderr: the program goes on without its log.
         m_toldUnwritable = true;
         const char* why = error == FileError::NotAFile
-                              ? ": something else than a regular file stands there (a link, a "
+                              ? ": something other than a regular file stands there (a link, a "
                                 "pipe or a device), and it is left alone"
                               : "";
         std::fprintf(stderr, "Tavimo: cannot write the activity log %s%s; going on without it\n",

@@ -25,7 +25,7 @@ enum class LockProblem {
     NoPermission,  // its folder may not be written
     ReadOnlyDisk,  // the file system is read-only
     DiskFull,      // no room left
-    NotAFile,      // something else than a file stands where the lock file should be
+    NotAFile,      // something other than a file stands where the lock file should be
     Other,
 };
 

@@ -36,7 +36,7 @@ bool giveToAnotherUser(const std::filesystem::path& path);
 // system cannot arrange this.
 bool runWithFileSizeLimit(long bytes, const std::function<void()>& action);
 
-// Makes a named pipe at `path`, as something else than a file that may stand where the program
+// Makes a named pipe at `path`, as something other than a file that may stand where the program
 // keeps one of its own. False where the system has none in its file system (Windows).
 bool makeNamedPipe(const std::filesystem::path& path);
 
