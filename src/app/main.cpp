@@ -3,15 +3,15 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <iostream>
 #include <memory>
 
 #include "app/ApplicationSetup.h"
 #include "app/Composition.h"
 #include "app/DemoRun.h"
+#include "app/RefusedStart.h"
 #include "app/StartOptions.h"
-#include "platform/system/InstanceLock.h"
+#include "settings/InstanceLock.h"
 
 int main(int argc, char** argv) {
     using namespace tavimo;
@@ -32,15 +32,9 @@ int main(int argc, char** argv) {
     ActivityLogOptions logOptions;
     logOptions.echo = start.unattended ? stderr : nullptr;
     ActivityLogFile log(ActivityLogFile::defaultPath(), logOptions);
-    InstanceLock instance;
-    if (!instance.acquire()) {
-        const std::string_view refused = autoExitReason(AutoExit::AlreadyRunning);
-        log.line(refused);
-        if (!start.unattended)
-            QMessageBox::warning(nullptr, QStringLiteral("Tavimo"),
-                                 QString::fromUtf8(refused.data(), refused.size()));
-        return static_cast<int>(AutoExit::AlreadyRunning);
-    }
+    const InstanceLock instance;
+    if (instance.state() != InstanceLock::State::Held)
+        return tellRefusedStart(instance, start.unattended, log);
 
     CompositionSetup setup;
     setup.unattended = start.unattended;

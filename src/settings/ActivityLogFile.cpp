@@ -44,21 +44,29 @@ void ActivityLogFile::line(std::string_view utf8) {
         std::fputs(stamped.c_str(), m_options.echo);
         std::fflush(m_options.echo);
     }
-    if (!append(stamped) && !m_toldUnwritable) {
+    const FileError error = append(stamped);
+    if (error != FileError::None && !m_toldUnwritable) {
         // Said once, on stderr: the program goes on without its log.
         m_toldUnwritable = true;
-        std::fprintf(stderr, "Tavimo: cannot write the activity log %s\n", m_file.string().c_str());
+        const char* why = error == FileError::NotAFile
+                              ? ": something other than a regular file stands there (a link, a "
+                                "pipe or a device), and it is left alone"
+                              : "";
+        std::fprintf(stderr, "Tavimo: cannot write the activity log %s%s; going on without it\n",
+                     m_file.string().c_str(), why);
     }
 }
 
 // Opened for each line: another instance or an editor may have moved or rewritten the file.
-bool ActivityLogFile::append(const std::string& stamped) {
+FileError ActivityLogFile::append(const std::string& stamped) {
     rotateIfFull(stamped.size());
-    return files::appendPrivate(m_file, stamped) == FileError::None;
+    return files::appendPrivate(m_file, stamped);
 }
 
 void ActivityLogFile::rotateIfFull(std::uintmax_t adding) {
     std::error_code error;
+    // Only the log itself moves aside, never a link put in its place (nor what it points to).
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(m_file, error))) return;
     const std::uintmax_t size = std::filesystem::file_size(m_file, error);
     if (error || size == 0 || size + adding <= m_options.maxBytes) return;
     std::filesystem::path older = m_file;

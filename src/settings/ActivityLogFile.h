@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/ActivityLog.h"
+#include "settings/FileSystem.h"
 
 namespace tavimo {
 
@@ -37,7 +38,7 @@ public:
     static std::string stamp(std::chrono::system_clock::time_point when);
 
 private:
-    bool append(const std::string& stamped);
+    FileError append(const std::string& stamped);
     void rotateIfFull(std::uintmax_t adding);
 
     std::filesystem::path m_file;

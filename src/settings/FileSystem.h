@@ -44,6 +44,7 @@ bool canCreateFileIn(const std::filesystem::path& dir);
 void createPrivateFolder(const std::filesystem::path& dir);
 
 // Appends `bytes` at the end of `path` in one write, creating the file for this user only.
+// Anything but a regular file there (a link, a pipe, a device) is left alone: NotAFile.
 FileError appendPrivate(const std::filesystem::path& path, std::string_view bytes);
 
 // Where this user's programs keep their state (logs): $XDG_STATE_HOME or ~/.local/state on

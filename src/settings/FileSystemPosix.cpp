@@ -154,8 +154,16 @@ std::filesystem::path userConfigBase() {
 }
 
 FileError appendPrivate(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return fromErrno(errno);
+    // A regular file only: a link is not written through to its target, and a pipe or a device
+    // put there must not hold the program up (a pipe without a reader opens with ENXIO).
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) return errno == ELOOP || errno == ENXIO ? FileError::NotAFile : fromErrno(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return FileError::NotAFile;
+    }
     const bool written = writeFully(fd, bytes);
     const int savedErrno = errno;
     ::close(fd);

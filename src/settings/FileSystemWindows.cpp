@@ -162,10 +162,17 @@ std::filesystem::path userConfigBase() {
 }
 
 FileError appendPrivate(const std::filesystem::path& path, std::string_view bytes) {
+    // The link itself is opened, so a link is never written through to its target.
     const HANDLE file =
         ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return fromLastError(::GetLastError());
+    BY_HANDLE_FILE_INFORMATION opened{};
+    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &opened) ||
+        (opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        ::CloseHandle(file);
+        return FileError::NotAFile;
+    }
     const bool written = writeFully(file, bytes);
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);

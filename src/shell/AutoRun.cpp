@@ -20,6 +20,8 @@ std::string_view autoExitReason(AutoExit code) {
             return "Tavimo 已在运行，这次不再启动";
         case AutoExit::Interrupted:
             return "窗口在自动运行结束前被关闭";
+        case AutoExit::NoInstanceLock:
+            return "无法建立防止重复运行的锁，这次不再启动";
     }
     return "";
 }

@@ -19,6 +19,7 @@ enum class AutoExit : int {
     NetworkFailure = 4,  // the sign-in host did not answer
     AlreadyRunning = 5,  // another Tavimo of this user is running
     Interrupted = 6,     // the window was closed before the run ended
+    NoInstanceLock = 7,  // the lock that keeps one Tavimo per user cannot be made
 };
 
 // One line that says why a run ended so (UTF-8).

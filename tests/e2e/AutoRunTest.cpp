@@ -72,15 +72,22 @@ public:
             << utf8ToGbk(m_site + "[相关设置]\r\n" + remembered);
     }
 
-    // The environment a timer gives: no display, this user's own folders.
-    std::string environment() const {
+    // The environment a timer gives: no display, this user's own folders; a runtime folder
+    // unless told otherwise.
+    std::string environment(bool withRuntime = true) const {
         const std::string r = m_root.string();
         return "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS"
-               " HOME=" +
+               " -u XDG_CACHE_HOME -u XDG_RUNTIME_DIR HOME=" +
                quoted(r + "/home") + " XDG_CONFIG_HOME=" + quoted(r + "/config") +
                " XDG_STATE_HOME=" + quoted(r + "/state") + " XDG_DATA_HOME=" + quoted(r + "/data") +
-               " XDG_RUNTIME_DIR=" + quoted(r + "/run") +
+               (withRuntime ? " XDG_RUNTIME_DIR=" + quoted(r + "/run") : "") +
                " TAVIMO_TIME_SCALE=0.01 QTWEBENGINE_DISABLE_SANDBOX=1";
+    }
+    fs::path home() const { return m_root / "home"; }
+    // A folder of this user's to start from.
+    fs::path folder(const char* name) const {
+        fs::create_directories(m_root / name);
+        return m_root / name;
     }
 
     // Runs `tavimo --auto` in a private D-Bus session whose keyring holds `password` for the
@@ -235,14 +242,15 @@ TEST(AutoRun, WithTheSignInHostDownItEndsWithStatus4) {
 // A first Tavimo of the same user, for a person, off screen and without a keyring.
 class RunningInstance {
 public:
-    explicit RunningInstance(const User& user) {
-        const std::string command = user.environment() +
+    explicit RunningInstance(const User& user) : RunningInstance(user, user.environment(), ".") {}
+    RunningInstance(const User& user, const std::string& environment, const fs::path& from) {
+        const std::string command = "cd " + quoted(from.string()) + " && exec " + environment +
                                     " QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=unix:"
                                     "path=/nonexistent-bus " +
                                     quoted((user.program() / "tavimo").string());
         m_pid = ::fork();
         if (m_pid == 0) {
-            ::execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(),
+            ::execl("/bin/sh", "sh", "-c", (command + " >/dev/null 2>&1").c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -305,6 +313,48 @@ TEST(AutoRun, ASecondStartIsRefusedWhileOneRuns) {
     }
     EXPECT_TRUE(first.running()) << "the first instance goes on";
     EXPECT_EQ(site.status().updateChecks.size(), 1u) << "no second start reached the site";
+}
+
+// Without $XDG_RUNTIME_DIR the lock goes to the user's own cache folder, not the working
+// folder: a start from elsewhere still meets the running one.
+TEST(AutoRun, WithoutARuntimeFolderAStartFromAnotherFolderIsStillRefused) {
+    demo::DemoSite site(aShortDay());
+    ASSERT_TRUE(site.start());
+    User user(site.authorities());
+    const std::string environment = user.environment(false);
+    RunningInstance first(user, environment, user.folder("here"));
+    ASSERT_TRUE(waitFor([&] { return site.status().updateChecks.size() == 1; }, 60s))
+        << "the first instance's start";
+
+    const Finished timer =
+        User::run("cd " + quoted(user.folder("there").string()) + " && " + environment +
+                  " timeout 60 " + quoted((user.program() / "tavimo").string()) + " --auto");
+    EXPECT_EQ(timer.exitCode, 5) << timer.output;
+    EXPECT_NE(timer.output.find("Tavimo 已在运行"), std::string::npos) << timer.output;
+    EXPECT_TRUE(first.running()) << "the first instance goes on";
+    EXPECT_EQ(site.status().updateChecks.size(), 1u) << "no second start reached the site";
+    EXPECT_TRUE(fs::exists(user.home() / ".cache" / "Tavimo" / "tavimo.lock"));
+    EXPECT_FALSE(fs::exists(user.folder("here") / "tavimo.lock"));
+}
+
+TEST(AutoRun, ALockThatCannotBeMadeEndsWithStatus7AndSaysWhere) {
+    demo::DemoSite site(aShortDay());
+    ASSERT_TRUE(site.start());
+    User user(site.authorities());
+    const fs::path lockFolder = user.home() / ".cache" / "Tavimo";
+    fs::create_directories(lockFolder.parent_path());
+    fs::create_directory_symlink(user.folder("elsewhere"), lockFolder);
+
+    const Finished f = User::run(user.environment(false) + " timeout 60 " +
+                                 quoted((user.program() / "tavimo").string()) + " --auto");
+    EXPECT_EQ(f.exitCode, 7) << f.output;
+    EXPECT_NE(f.output.find("无法建立防止重复运行的锁，这次不再启动：" + lockFolder.string() +
+                            "：是符号链接"),
+              std::string::npos)
+        << f.output;
+    EXPECT_TRUE(site.status().updateChecks.empty()) << "it never started";
+    EXPECT_TRUE(site.status().logins.empty());
+    EXPECT_FALSE(fs::exists(user.folder("elsewhere") / "tavimo.lock"));
 }
 
 }  // namespace

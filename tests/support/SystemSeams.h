@@ -21,9 +21,28 @@ bool systemIsPosix();
 std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path& dir,
                                                  const std::function<std::string()>& scenario);
 
+// Runs `scenario` as the only user who may enter `dir`, while `dir` cannot be written (mode
+// 0500), and gives back what it returned. Root writes anywhere, so for root the folder goes to
+// an unprivileged user for the while, who runs the scenario in a child process; the folders
+// above `dir` must let that user through. Nothing when the system cannot arrange this.
+std::optional<std::string> runAsOwnerOfReadOnlyFolder(const std::filesystem::path& dir,
+                                                      const std::function<std::string()>& scenario);
+
+// Gives `path` (not following a link) to another user than the one running the tests. False
+// when the system or this user cannot (only root gives files away).
+bool giveToAnotherUser(const std::filesystem::path& path);
+
 // Runs `action` while no file may grow past `bytes`, as on a full disk. False when the
 // system cannot arrange this.
 bool runWithFileSizeLimit(long bytes, const std::function<void()>& action);
+
+// Makes a named pipe at `path`, as something other than a file that may stand where the program
+// keeps one of its own. False where the system has none in its file system (Windows).
+bool makeNamedPipe(const std::filesystem::path& path);
+
+// Runs `action` while the named pipe at `path` has a reader that never waits, and gives back
+// what the action sent into the pipe.
+std::string readPipeDuring(const std::filesystem::path& path, const std::function<void()>& action);
 
 // Holds `path` open as a settings write that is still running holds its temporary file.
 class HeldLikeARunningWrite {

@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,24 @@ std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path& di
     return result;
 }
 
+std::optional<std::string> runAsOwnerOfReadOnlyFolder(
+    const std::filesystem::path& dir, const std::function<std::string()>& scenario) {
+    struct stat before {};
+    if (::stat(dir.c_str(), &before) != 0) return std::nullopt;
+    const bool root = ::geteuid() == 0;
+    if (root && ::chown(dir.c_str(), kNobody, kNobody) != 0) return std::nullopt;
+    ::chmod(dir.c_str(), 0500);
+    const std::optional<std::string> result =
+        root ? runInUnprivilegedChild(scenario) : std::optional(scenario());
+    ::chmod(dir.c_str(), before.st_mode & 07777);
+    if (root && ::chown(dir.c_str(), before.st_uid, before.st_gid) != 0) return std::nullopt;
+    return result;
+}
+
+bool giveToAnotherUser(const std::filesystem::path& path) {
+    return ::geteuid() == 0 && ::lchown(path.c_str(), kNobody, kNobody) == 0;
+}
+
 bool runWithFileSizeLimit(long bytes, const std::function<void()>& action) {
     rlimit saved{};
     if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return false;
@@ -76,6 +95,19 @@ bool runWithFileSizeLimit(long bytes, const std::function<void()>& action) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     return true;
+}
+
+bool makeNamedPipe(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+std::string readPipeDuring(const std::filesystem::path& path, const std::function<void()>& action) {
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    action();
+    std::string arrived;
+    char buffer[4096];
+    for (ssize_t n; reader >= 0 && (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        arrived.append(buffer, static_cast<std::size_t>(n));
+    if (reader >= 0) ::close(reader);
+    return arrived;
 }
 
 HeldLikeARunningWrite::HeldLikeARunningWrite(const std::filesystem::path& path)

@@ -15,7 +15,23 @@ std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path&,
     return std::nullopt;
 }
 
+// Windows has no mode bits for a folder, nor a user to give it to in Wine: skipped.
+std::optional<std::string> runAsOwnerOfReadOnlyFolder(const std::filesystem::path&,
+                                                      const std::function<std::string()>&) {
+    return std::nullopt;
+}
+
+bool giveToAnotherUser(const std::filesystem::path&) { return false; }
+
 bool runWithFileSizeLimit(long, const std::function<void()>&) { return false; }
+
+// Windows' named pipes live in a namespace of their own, never at a path of the file system.
+bool makeNamedPipe(const std::filesystem::path&) { return false; }
+
+std::string readPipeDuring(const std::filesystem::path&, const std::function<void()>& action) {
+    action();
+    return {};
+}
 
 // Open without delete sharing, as the settings write holds its temporary file.
 HeldLikeARunningWrite::HeldLikeARunningWrite(const std::filesystem::path& path)

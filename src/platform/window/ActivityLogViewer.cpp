@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +47,15 @@ ActivityLogViewer::ActivityLogViewer(std::filesystem::path log, QWidget* parent)
 }
 
 void ActivityLogViewer::reload() {
+    // Only the log itself is read: a pipe put in its place would hold the window until someone
+    // writes to it, and a link would show some other file.
+    const QFileInfo info(pathText(m_log));
+    if (info.isSymLink() || (info.exists() && !info.isFile())) {
+        m_where->setText(QString::fromUtf8("活动记录的位置上不是普通文件，没有读取：") +
+                         pathText(m_log));
+        m_text->clear();
+        return;
+    }
     QFile file(pathText(m_log));
     if (!file.open(QIODevice::ReadOnly)) {
         m_where->setText(QString::fromUtf8("还没有活动记录：") + pathText(m_log));

@@ -1,6 +1,7 @@
 // The program's main job, as a user does it, against the demo site over real HTTP: login and
 // harvest, a blog visit credited to the account through the shared cookie store, a messaging
-// run that saves its position and resumes, check-in roaming, logout.
+// run that saves its position and resumes, check-in roaming, logout; a pipe where the log
+// should be.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "access/Recipes.h"
 #include "demo-site/Seed.h"
 #include "integration/support/ProgramRig.h"
+#include "support/SystemSeams.h"
 
 namespace tavimo::test {
 namespace {
@@ -65,6 +67,17 @@ TEST(ProgramFlow, LoginHarvestsEveryFriendFromTheThreePages) {
     EXPECT_EQ(rig.passwords.entries.at("demo"), "demo123");
     EXPECT_EQ(rig.window().pageView()->url().toString().toStdString(),
               "http://" + rig.site().authorities().space + "/");
+}
+
+// Opening a pipe to write waits for a reader: the start would hang before the window opens.
+TEST(ProgramFlow, APipeWhereTheLogShouldBeHoldsNothingUpAndGetsNothing) {
+    ProgramRig rig;
+    std::filesystem::remove(rig.logPath());
+    if (!makeNamedPipe(rig.logPath())) GTEST_SKIP() << "no named pipes in this file system";
+    rig.start();  // nobody reads the pipe
+    const std::string arrived = readPipeDuring(rig.logPath(), [&] { rig.login(); });
+    EXPECT_EQ(rig.status(), "提取完毕,共提取到25个好友.");
+    EXPECT_EQ(arrived, "");
 }
 
 TEST(ProgramFlow, WrongPasswordShowsTheSitesAnswerAndSavesNothing) {

@@ -1,5 +1,6 @@
 // The activity log on disk: local-time stamps, one line per event, UTF-8 appended to what other
-// runs wrote, rotation by size, owner-only, the XDG state folder, and a folder it cannot write.
+// runs wrote, rotation by size, owner-only, the XDG state folder, a folder it cannot write, and
+// a pipe or a link where the log should be.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,68 @@ TEST_F(ActivityLogFileTest, AnUnwritableLogIsSaidOnceOnStderrAndTheRunGoesOn) {
     EXPECT_THAT(said, ::testing::HasSubstr("cannot write the activity log"));
     EXPECT_EQ(said.find("cannot write", said.find("cannot write") + 1), std::string::npos)
         << "said once";
+}
+
+// Said once on stderr that `file` is left alone, and the log goes on without it.
+void expectToldOnceLeftAlone(const std::string& said) {
+    EXPECT_THAT(said, ::testing::HasSubstr("cannot write the activity log"));
+    EXPECT_THAT(said, ::testing::HasSubstr("left alone"));
+    EXPECT_EQ(said.find("cannot write", said.find("cannot write") + 1), std::string::npos)
+        << "said once";
+}
+
+// A pipe without a reader would hold the start up for ever if it were opened to write.
+TEST_F(ActivityLogFileTest, APipeInTheLogsPlaceHoldsNothingUpAndGetsNothing) {
+    std::filesystem::create_directories(file.parent_path());
+    if (!makeNamedPipe(file)) GTEST_SKIP() << "no named pipes in this file system";
+    ActivityLogFile log(file, at(kMorning));
+
+    ::testing::internal::CaptureStderr();
+    log.line("while nobody reads the pipe");
+    const std::string arrived = readPipeDuring(file, [&] { log.line("while someone does"); });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(arrived, "");
+    expectToldOnceLeftAlone(said);
+}
+
+TEST_F(ActivityLogFileTest, ALinkInTheLogsPlaceIsNeitherWrittenThroughNorMovedAside) {
+    if (!systemIsPosix()) GTEST_SKIP() << "links need a privilege on Windows";
+    struct Case {
+        const char* name;
+        std::uintmax_t maxBytes;
+        std::optional<std::string> target;  // what the linked file holds; nothing: no such file
+    };
+    const Case cases[] = {
+        {"a link to a small file", 1 << 20, "someone else's text\n"},
+        {"a link to a file past the log's size", 250, std::string(300, 'k')},
+        {"a link to no file", 1 << 20, std::nullopt},
+    };
+    std::filesystem::create_directories(file.parent_path());
+    const std::filesystem::path elsewhere = folder.path() / "elsewhere.txt";
+    std::filesystem::path older = file;
+    older += ".1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(elsewhere);
+        std::filesystem::remove(file);
+        if (c.target) writeFile(elsewhere, *c.target);
+        std::filesystem::create_symlink(elsewhere, file);
+        ActivityLogFile log(file, at(kMorning, c.maxBytes));
+
+        ::testing::internal::CaptureStderr();
+        log.line("one");
+        log.line("two");
+        expectToldOnceLeftAlone(::testing::internal::GetCapturedStderr());
+
+        if (c.target) {
+            EXPECT_EQ(readFile(elsewhere), *c.target);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(elsewhere)) << "no file made at the link's end";
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(file)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(older)));
+    }
 }
 
 TEST(ActivityLogPath, FollowsXdgStateHomeElseHome) {
