@@ -1,10 +1,13 @@
 #include "app/Composition.h"
 
+#include <QGuiApplication>
 #include <functional>
 
 #include "app/DemoRun.h"
 #include "app/StartOptions.h"
+#include "platform/system/Activation.h"
 #include "platform/system/DailySchedule.h"
+#include "platform/system/DesktopNotification.h"
 #include "platform/system/KeychainPasswordStore.h"
 #include "platform/window/ActivityLogViewer.h"
 #include "settings/ProfileFile.h"
@@ -36,6 +39,10 @@ Composition::Composition(const CompositionSetup& setup, ActivityLogFile& log)
     if (setup.demo) m_window.setTitleNote(QStringLiteral("演示模式：帐号 demo  密码 demo123"));
     if (setup.unattended) m_exitCode = static_cast<int>(AutoExit::Interrupted);
     m_window.setPreferencesHandler([this] { m_preferences.open(); });
+    if (!setup.activationSocket.empty()) {
+        m_activation = std::make_unique<ActivationListener>(
+            QString::fromStdString(setup.activationSocket.string()), [this] { return bringUp(); });
+    }
 
     const bool person = !setup.unattended;
     const bool noSiteSet =
@@ -43,8 +50,7 @@ Composition::Composition(const CompositionSetup& setup, ActivityLogFile& log)
     const bool openPreferences = person && setup.openPreferences;
     // The unattended run starts once the keyring has answered for the saved account.
     std::function<void()> runUnattended;
-    if (setup.unattended)
-        runUnattended = [this] { m_exitCode = static_cast<int>(m_autoRun.run()); };
+    if (setup.unattended) runUnattended = [this] { runTheDay(); };
     m_window.setHandlers({[this, runUnattended, noSiteSet, openPreferences] {
                               m_program.windowCreated(runUnattended);
                               if (noSiteSet) m_noSiteNote.check();
@@ -80,6 +86,30 @@ DailySchedule* Composition::dailySchedule(const CompositionSetup& setup) {
     if (setup.seams.schedule) return setup.seams.schedule;
     m_schedule = std::make_unique<DailySchedule>();
     return m_schedule.get();
+}
+
+void Composition::runTheDay() {
+    const AutoExit code = m_autoRun.run();
+    m_exitCode = static_cast<int>(code);
+    // Whoever set the run up hears how the day went, without opening the log.
+    const QString title = code == AutoExit::Done ? QStringLiteral("Tavimo：今天的自动运行已完成")
+                                                 : QStringLiteral("Tavimo：今天的自动运行有问题");
+    QString body = QString::fromStdString(daySummary(m_program.context().tally));
+    if (code != AutoExit::Done) {
+        body = QString::fromUtf8(autoExitReason(code).data(),
+                                 static_cast<qsizetype>(autoExitReason(code).size())) +
+               QStringLiteral("（退出码 %1）\n").arg(m_exitCode) + body;
+    }
+    notifyDesktop(title, body);
+}
+
+// A second start asked to see this one: the window comes up in front, where a person sees it.
+bool Composition::bringUp() {
+    if (QGuiApplication::platformName() == u"offscreen") return false;
+    m_window.showNormal();
+    m_window.raise();
+    m_window.activateWindow();
+    return true;
 }
 
 void Composition::show() { m_window.show(); }

@@ -28,6 +28,7 @@
 
 namespace tavimo {
 
+class ActivationListener;
 class DailySchedule;
 class DemoRun;
 
@@ -49,6 +50,8 @@ struct CompositionSetup {
     ConfigLocation location;       // where config.ini is read and written
     std::filesystem::path programDir;
     DemoRun* demo = nullptr;  // a demo run works its own site, with its own settings
+    // Where a second start asks this one to show its window; none: no one asks.
+    std::filesystem::path activationSocket;
     Seams seams;
 };
 
@@ -76,6 +79,9 @@ private:
     PasswordStore& passwordStore(const CompositionSetup& setup);
     DailySchedule* dailySchedule(const CompositionSetup& setup);
     static ConfigLocation preferencesLocation(const CompositionSetup& setup);
+    // The unattended run, then the day's notification.
+    void runTheDay();
+    bool bringUp();
 
     ActivityLogFile& m_log;
     // Off the record: the session cookie lives in memory only, shared by the page view and
@@ -98,6 +104,7 @@ private:
     std::unique_ptr<DailySchedule> m_schedule;
     PreferencesOpener m_preferences;
     NoSiteNote m_noSiteNote;
+    std::unique_ptr<ActivationListener> m_activation;
     bool m_created = false;
     bool m_finished = false;
     int m_exitCode = 0;

@@ -9,7 +9,7 @@
 #include "app/ApplicationSetup.h"
 #include "app/Composition.h"
 #include "app/DemoRun.h"
-#include "app/RefusedStart.h"
+#include "app/SecondStart.h"
 #include "app/StartOptions.h"
 #include "settings/InstanceLock.h"
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     ActivityLogFile log(ActivityLogFile::defaultPath(), logOptions);
     const InstanceLock instance;
     if (instance.state() != InstanceLock::State::Held)
-        return tellRefusedStart(instance, start.unattended, log);
+        return answerSecondStart(instance, start.unattended, log);
 
     CompositionSetup setup;
     setup.unattended = start.unattended;
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<DemoRun> demo;
     if (start.demo && !(demo = DemoRun::startAndTell())) return 1;
     setup.demo = demo.get();
+    setup.activationSocket = activationSocket(instance);
     Composition program(setup, log);
     program.show();
     QApplication::exec();

@@ -9,6 +9,7 @@
 #include "core/RequestObject.h"
 #include "core/SettingsStore.h"
 #include "core/SiteProfile.h"
+#include "core/Tally.h"
 #include "core/Window.h"
 
 namespace tavimo {
@@ -39,6 +40,8 @@ struct Context {
     bool loginAwaitsPassword = false;
     // The notes that wait until no handler runs.
     HeldBackNotes notes{};
+    // What the runs reached at the site.
+    Tally tally{};
 };
 
 }  // namespace tavimo

@@ -29,6 +29,7 @@ public:
     void setWindowWidth(int width) override { m_inner.setWindowWidth(width); }
     void setWindowHeight(int height) override { m_inner.setWindowHeight(height); }
     void navigate(const Text& url) override { m_inner.navigate(url); }
+    PageOutcome pageOutcome() override { return m_inner.pageOutcome(); }
     int messageBox(const Text& text, int buttons, const Text& title) override {
         return m_inner.messageBox(text, buttons, title);
     }

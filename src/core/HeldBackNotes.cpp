@@ -9,6 +9,20 @@ void HeldBackNotes::owePasswordNote() {
     if (m_password == PasswordNote::None) m_password = PasswordNote::Owed;
 }
 
+// "有 2 个博客没能在网页框中打开（没有应答 2），网站没有记下这些访问。", for the blogs not told of.
+Text HeldBackNotes::notOpenedSinceLastTold(const Tally& tally) {
+    Tally since;
+    for (const auto& [why, times] : tally.blogsNotOpened) {
+        const int fresh = times - m_notOpenedTold[why];
+        if (fresh > 0) since.blogsNotOpened[why] = fresh;
+    }
+    m_notOpenedTold = tally.blogsNotOpened;
+    if (since.blogsNotOpenedCount() == 0) return {};
+    return utf8ToGbk("有 " + std::to_string(since.blogsNotOpenedCount()) +
+                     " 个博客没能在网页框中打开（" + since.whyNotOpened() +
+                     "），网站没有记下这些访问。");
+}
+
 void HeldBackNotes::tell(Context& c) {
     if (c.handlersRunning > 0 || c.workflowRunning) return;
     try {
@@ -29,6 +43,7 @@ void HeldBackNotes::tell(Context& c) {
                            "。帐号、留言内容和留言开始数的更改不会被记住。"_gbk;
             }
         }
+        message += notOpenedSinceLastTold(c.tally);
         if (!message.empty()) c.window.messageBox(message);
     } catch (const WindowClosed&) {
     }

@@ -22,6 +22,13 @@ inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 5;
 inline constexpr int kAnswerNo = 7;
 
+// How the page the view was last sent to has fared so far.
+struct PageOutcome {
+    enum class State { Loading, Loaded, Failed };
+    State state = State::Loading;
+    std::string reason;  // UTF-8, when Failed: 证书不受信任, 没有应答, 网站出错（HTTP 502）…
+};
+
 // A workflow phase shown in the progress bar below the lists.
 enum class Phase { Harvest, Messaging, Roaming, CheckinRoaming };
 
@@ -55,6 +62,9 @@ public:
 
     // Sends the page view 超文本浏览框1 to an absolute URL; returns without waiting for the load.
     virtual void navigate(const Text& url) = 0;
+    // Whether the page last navigated to has loaded: a blog the view could not open was not
+    // seen by the site, and its visit is not credited.
+    virtual PageOutcome pageOutcome() = 0;
 
     // A modal box; returns the pressed button's code (kAnswerYes for Yes). An empty title
     // shows the default one.

@@ -20,6 +20,8 @@ std::string_view autoExitReason(AutoExit code) {
             return "Tavimo 已在运行，这次不再启动";
         case AutoExit::Interrupted:
             return "窗口在自动运行结束前被关闭";
+        case AutoExit::NotAllReached:
+            return "自动运行结束，但有博客没能在网页框中打开，网站没有记下这些访问";
         case AutoExit::NoInstanceLock:
             return "无法建立防止重复运行的锁，这次不再启动";
     }
@@ -28,11 +30,14 @@ std::string_view autoExitReason(AutoExit code) {
 
 AutoExit AutoRun::run() {
     m_log.line("自动运行开始");
+    AutoExit code;
     try {
-        return steps();
+        code = steps();
     } catch (const WindowClosed&) {
-        return end(AutoExit::Interrupted);
+        code = end(AutoExit::Interrupted);
     }
+    m_log.line(daySummary(m_program.context().tally));
+    return code;
 }
 
 AutoExit AutoRun::steps() {
@@ -56,6 +61,13 @@ AutoExit AutoRun::steps() {
     m_program.clicked(Unit::按钮_随机漫游);
     // Now captioned 注销: signs out at the site and closes the window.
     m_program.clicked(Unit::按钮_登陆);
+    // A visit the page view could not open is one the site never saw: not a done day.
+    const Tally& tally = m_program.context().tally;
+    if (tally.blogsNotOpenedCount() > 0) {
+        return end(AutoExit::NotAllReached, std::string(autoExitReason(AutoExit::NotAllReached)) +
+                                                "：" + std::to_string(tally.blogsNotOpenedCount()) +
+                                                " 个（" + tally.whyNotOpened() + "）");
+    }
     return end(AutoExit::Done);
 }
 

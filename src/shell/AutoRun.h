@@ -20,6 +20,7 @@ enum class AutoExit : int {
     AlreadyRunning = 5,  // another Tavimo of this user is running
     Interrupted = 6,     // the window was closed before the run ended
     NoInstanceLock = 7,  // the lock that keeps one Tavimo per user cannot be made
+    NotAllReached = 8,   // the day ran, but blogs the page view could not open went uncredited
 };
 
 // One line that says why a run ended so (UTF-8).
@@ -36,7 +37,8 @@ public:
     AutoRun(Program& program, UnattendedWindow& seen, ActivityLog& log)
         : m_program(program), m_seen(seen), m_log(log) {}
 
-    // Runs after the window-created sequence; the window is closed when it returns.
+    // Runs after the window-created sequence; the window is closed when it returns. The day's
+    // summary is the last line of the log.
     AutoExit run();
 
 private:

@@ -91,14 +91,23 @@ public:
     }
 
     // Runs `tavimo --auto` in a private D-Bus session whose keyring holds `password` for the
-    // account demo (none when empty), and waits for it within a bound.
-    Finished runAuto(const std::string& password) const {
+    // account demo (none when empty), and waits for it within a bound. With `notifications`,
+    // a notification service on that bus writes what it gets there.
+    Finished runAuto(const std::string& password, const fs::path& notifications = {}) const {
         const std::string seed =
             password.empty() ? "" : "\"$2\" demo " + quoted(password) + " || exit 78; ";
+        const std::string notifier = notifications.empty()
+                                         ? ""
+                                         : "/usr/bin/python3 " + quoted(TAVIMO_FAKE_NOTIFICATIONS) +
+                                               " " + quoted(notifications.string()) + " > " +
+                                               quoted(notifications.string() + ".ready") +
+                                               " 2>&1 & for i in $(seq 100); do grep -q ready " +
+                                               quoted(notifications.string() + ".ready") +
+                                               " && break; sleep 0.1; done; ";
         const std::string script =
             "printf '\\n' | gnome-keyring-daemon --unlock --components=secrets >/dev/null || "
             "exit " +
-            std::to_string(kNoKeyring) + "; " + seed + "exec \"$1\" --auto";
+            std::to_string(kNoKeyring) + "; " + seed + notifier + "exec \"$1\" --auto";
         return run(environment() + " timeout 120 dbus-run-session -- sh -c " + quoted(script) +
                    " sh " + quoted((program() / "tavimo").string()) + " " +
                    quoted(TAVIMO_SEED_PASSWORD));
@@ -155,9 +164,17 @@ TEST(AutoRun, ADailyRunLogsInMessagesRoamsChecksInAndSignsOut) {
     User user(site.authorities());
     user.writeConfig("帐号=demo\r\n留言内容=早上好 from the timer\r\n留言开始数=0\r\n");
 
-    const Finished f = user.runAuto("demo123");
+    const fs::path notifications = user.folder("notifications") / "received";
+    const Finished f = user.runAuto("demo123", notifications);
     if (f.exitCode == kNoKeyring) GTEST_SKIP() << "no gnome-keyring-daemon:\n" << f.output;
     ASSERT_EQ(f.exitCode, 0) << f.output;
+
+    // The day's summary: the last line on stderr, and the desktop's notification.
+    const std::string summary = "今日小结：打开博客 4 个；留言成功 1 条；打卡用户 2 个";
+    std::string lastLine = f.output.substr(0, f.output.find_last_not_of('\n') + 1);
+    lastLine = lastLine.substr(lastLine.rfind('\n') + 1);
+    EXPECT_NE(lastLine.find(summary), std::string::npos) << f.output;
+    EXPECT_EQ(readAll(notifications), "Tavimo\tTavimo：今天的自动运行已完成\t" + summary + "\n");
 
     const demo::Record record = site.status();
     ASSERT_EQ(record.logins.size(), 1u);

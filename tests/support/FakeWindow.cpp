@@ -175,7 +175,15 @@ void FakeWindow::setWindowHeight(int height) {
 
 void FakeWindow::navigate(const Text& url) {
     ensureOpen();
-    record("navigate " + gbkToUtf8(url));
+    m_page = gbkToUtf8(url);
+    record("navigate " + m_page);
+}
+
+PageOutcome FakeWindow::pageOutcome() {
+    ensureOpen();
+    for (const auto& [part, outcome] : pageOutcomes)
+        if (m_page.find(part) != std::string::npos) return outcome;
+    return {PageOutcome::State::Loaded, {}};
 }
 
 int FakeWindow::messageBox(const Text& text, int buttons, const Text& title) {

@@ -24,6 +24,9 @@ public:
     std::function<void(const std::string& textUtf8)> onBox;  // runs while a box is shown
     void type(Unit box, const std::string& utf8);
     void tick(bool ticked = true) { m_ticked = ticked; }
+    // How pages end in the page view: the outcome of the first key the URL (UTF-8) contains;
+    // any other page loads.
+    std::vector<std::pair<std::string, PageOutcome>> pageOutcomes;
 
     long long now() const { return m_now; }
     bool isClosed() const { return m_closed; }
@@ -67,6 +70,7 @@ public:
     void setWindowWidth(int width) override;
     void setWindowHeight(int height) override;
     void navigate(const Text& url) override;
+    PageOutcome pageOutcome() override;
     int messageBox(const Text& text, int buttons, const Text& title) override;
     void delay(int ms) override;
     void showProgress(Phase phase, int done, int total, int secondsLeft) override;
@@ -86,6 +90,7 @@ private:
     std::map<Unit, bool> m_disabled;
     bool m_ticked = false;
     Text m_status;
+    std::string m_page;  // the last page navigated to (UTF-8)
     std::vector<std::pair<Text, std::int32_t>> m_items;
     int m_selected = -1;
     int m_width = 989;

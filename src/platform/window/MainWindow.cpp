@@ -18,14 +18,15 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/window/widgets/ClickLabel.h"
+#include "platform/window/AccessibleNames.h"
 #include "platform/window/FriendListModel.h"
-#include "platform/window/widgets/HyperlinkBox.h"
-#include "platform/window/widgets/PictureBox.h"
+#include "platform/window/PageLoadOutcome.h"
 #include "platform/window/QtText.h"
 #include "platform/window/UnitBuilder.h"
 #include "platform/window/UnitTable.h"
-#include "platform/window/AccessibleNames.h"
+#include "platform/window/widgets/ClickLabel.h"
+#include "platform/window/widgets/HyperlinkBox.h"
+#include "platform/window/widgets/PictureBox.h"
 
 namespace tavimo {
 
@@ -257,8 +258,10 @@ void MainWindow::followLoading(const QWebEngineLoadingInfo& info) {
     const bool awaited = info.url().matches(m_awaitedPage, QUrl::StripTrailingSlash);
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         if (awaited && m_pageLoad == PageLoad::Requested) m_pageLoad = PageLoad::Started;
-    } else if (m_pageLoad == PageLoad::Started) {
+    } else if (m_pageLoad == PageLoad::Started || (awaited && m_pageLoad == PageLoad::Requested)) {
+        // A page sent for while another was still loading may end without a start of its own.
         m_pageLoad = PageLoad::Ended;
+        m_pageOutcome = pageLoadOutcome(info);
     }
 }
 

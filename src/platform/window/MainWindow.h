@@ -90,6 +90,7 @@ public:
     void setWindowWidth(int width) override;
     void setWindowHeight(int height) override;
     void navigate(const Text& url) override;
+    PageOutcome pageOutcome() override;
     int messageBox(const Text& text, int buttons = kOkOnly, const Text& title = {}) override;
     void delay(int ms) override;
     void showProgress(Phase phase, int done, int total, int secondsLeft) override;
@@ -142,6 +143,7 @@ private:
     enum class PageLoad { None, Requested, Started, Ended };
     QUrl m_awaitedPage;
     PageLoad m_pageLoad = PageLoad::None;
+    PageOutcome m_pageOutcome;  // of the page last navigated to
     std::vector<QEventLoop*> m_delayLoops;
     std::vector<QPointer<QMessageBox>> m_openBoxes;
 };

@@ -1,6 +1,7 @@
 // The operations the workflows perform on the units of the main window.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
 
@@ -152,9 +154,36 @@ void MainWindow::navigate(const Text& url) {
             encoded.append('%').append(QByteArray::number(byte, 16).toUpper());
         }
     }
+    // A load still running ends here, as a new address ends it anyway: the engine would
+    // otherwise report the new page's load as the old one's, or not at all.
+    m_pageView->stop();
     m_awaitedPage = QUrl::fromEncoded(encoded);
     m_pageLoad = PageLoad::Requested;
+    m_pageOutcome = {};
     m_pageView->setUrl(m_awaitedPage);
+}
+
+PageOutcome MainWindow::pageOutcome() {
+    throwIfClosed();
+    // A page still loading when its visit's time is up gets a little longer, in real time: a
+    // page that is merely slow (or a visit shortened for a test) is not one the view could not
+    // open. Clicks run meanwhile, as in a delay.
+    constexpr int kLoadPatienceMs = 10000;
+    if (m_pageOutcome.state == PageOutcome::State::Loading && m_pageLoad != PageLoad::None) {
+        QEventLoop loop;
+        QTimer patience;
+        patience.setSingleShot(true);
+        connect(&patience, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(m_pageView->page(), &QWebEnginePage::loadingChanged, &loop, [this, &loop] {
+            if (m_pageOutcome.state != PageOutcome::State::Loading) loop.quit();
+        });
+        patience.start(kLoadPatienceMs);
+        m_delayLoops.push_back(&loop);
+        loop.exec();
+        std::erase(m_delayLoops, &loop);
+        throwIfClosed();
+    }
+    return m_pageOutcome;
 }
 
 int MainWindow::messageBox(const Text& text, int buttons, const Text& title) {

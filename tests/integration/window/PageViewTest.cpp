@@ -19,6 +19,7 @@
 #include "platform/window/MainWindow.h"
 #include "platform/window/PageViewDrawing.h"
 #include "platform/window/WebOnlyPage.h"
+#include "support/ClosedPort.h"
 #include "support/TempFolder.h"
 
 namespace tavimo {
@@ -53,6 +54,10 @@ private:
         server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard lock(m_mutex);
             res.set_content(m_page, "text/html");
+        });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("<html><body>no such blog</body></html>", "text/html");
         });
         server.Get(".*", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body>ok</body></html>", "text/html");
@@ -112,7 +117,33 @@ protected:
     MainWindow window{&profile};
 };
 
-TEST_F(PageViewTest, IsTheSitePage) { EXPECT_NE(qobject_cast<WebOnlyPage*>(view().page()), nullptr); }
+TEST_F(PageViewTest, IsTheSitePage) {
+    EXPECT_NE(qobject_cast<WebOnlyPage*>(view().page()), nullptr);
+}
+
+// Whether a blog showed is what the workflows count: a page that loaded, or why not.
+TEST_F(PageViewTest, TellsHowThePageLastSentToEnded) {
+    const struct {
+        std::string url;
+        PageOutcome::State state;
+        const char* reason;
+    } cases[] = {
+        {site.url("/20001"), PageOutcome::State::Loaded, ""},
+        {site.url("/missing"), PageOutcome::State::Failed, "网站出错（HTTP 404）"},
+        {"http://127.0.0.1:" + std::to_string(test::closedPort()) + "/20001",
+         PageOutcome::State::Failed, "没有应答"},
+        {site.url("/20002"), PageOutcome::State::Loaded, ""},
+        {site.url("/20002"), PageOutcome::State::Loaded, ""},  // the same blog again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        window.navigate(c.url);
+        // Asked at once, as a shortened visit asks: it waits for the load to end.
+        const PageOutcome outcome = window.pageOutcome();
+        EXPECT_EQ(outcome.state, c.state);
+        EXPECT_EQ(outcome.reason, c.reason);
+    }
+}
 
 TEST_F(PageViewTest, AClickOnALinkOfAnotherSchemeOpensNothing) {
     ASSERT_TRUE(load(

@@ -400,5 +400,23 @@ TEST_F(Roaming, TheProgressBarCountsPassesAndTimeLeft) {
     EXPECT_FALSE(h.window.progressVisible());
 }
 
+// Blogs the page view could not open are told once the run has ended, how many and why, and
+// only those not told of before.
+TEST_F(Roaming, BlogsThePageViewCouldNotOpenAreToldOnceAfterTheRun) {
+    const std::string note =
+        "box 有 2 个博客没能在网页框中打开（证书不受信任 2），网站没有记下这些访问。";
+    h.window.pageOutcomes = {{"/102", {PageOutcome::State::Failed, "证书不受信任"}}};
+    loginAndPrepare();
+    h.window.click(Unit::按钮_开始留言);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back(), note) << "after the run's own last box";
+    EXPECT_EQ(h.program->context().tally.blogsOpened, 4);
+
+    h.window.pageOutcomes.clear();
+    h.window.click(Unit::按钮_开始留言);
+    EXPECT_EQ(std::count(h.window.trace().begin(), h.window.trace().end(), note), 1)
+        << "a run whose blogs all opened tells nothing more";
+}
+
 }  // namespace
 }  // namespace tavimo::test

@@ -118,8 +118,27 @@ TEST(AutoRun, RunsEveryStepAPersonWouldAndSignsOut) {
                                  "提示框：你已退出登陆！窗口即将关闭 → 确定",
                              }));
     EXPECT_EQ(u.log.lines.front(), "网页：http://127.0.0.1:18087/soft");
-    EXPECT_EQ(u.log.lines.back(), "自动运行完成");
+    // The day's summary comes last, after the run's own end.
+    ASSERT_GE(u.log.lines.size(), 2u);
+    EXPECT_EQ(u.log.lines[u.log.lines.size() - 2], "自动运行完成");
+    EXPECT_EQ(u.log.lines.back(), "今日小结：打开博客 4 个；留言成功 1 条；打卡用户 2 个");
     EXPECT_FALSE(u.logHolds("s3cret-pw"));
+}
+
+// A blog the page view could not open is a visit the site never saw: the day is not done, the
+// log and the summary say which and why, and the exit status tells the timer's journal.
+TEST(AutoRun, ABlogThePageViewCouldNotOpenIsNotADoneDay) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n留言内容=早上好\r\n留言开始数=0\r\n", "s3cret-pw");
+    u.window.pageOutcomes = {{"/302", {PageOutcome::State::Failed, "没有应答"}}};
+
+    EXPECT_EQ(u.runAfterStart(), AutoExit::NotAllReached);
+
+    EXPECT_THAT(u.log.lines,
+                ::testing::Contains("错误：网页未能打开：http://127.0.0.1:18083/302：没有应答"));
+    EXPECT_THAT(u.log.lines, ::testing::Contains(HasSubstr("退出码 8")));
+    EXPECT_EQ(u.log.lines.back(),
+              "今日小结：打开博客 3 个，未能打开 1 个（没有应答 1）；留言成功 1 条；打卡用户 2 个");
 }
 
 TEST(AutoRun, WithoutAMessageTextItSkipsMessagingAndStillRoamsTheCheckinUsers) {
@@ -179,9 +198,9 @@ TEST(AutoRun, EndsAtOnceWithItsOwnStatusWhenItCannotLogIn) {
         EXPECT_TRUE(u.window.isClosed());
         EXPECT_EQ(u.window.now(), 0) << "promptly: no wait of the workflows ran";
         EXPECT_TRUE(u.log.containing("保存设置").empty()) << "nothing saved";
-        EXPECT_EQ(u.log.lines.back(), "自动运行中止（退出码 " +
-                                          std::to_string(static_cast<int>(c.expected)) + "）：" +
-                                          std::string(autoExitReason(c.expected)));
+        EXPECT_EQ(u.log.lines[u.log.lines.size() - 2],
+                  "自动运行中止（退出码 " + std::to_string(static_cast<int>(c.expected)) + "）：" +
+                      std::string(autoExitReason(c.expected)));
     }
 }
 
@@ -196,7 +215,7 @@ TEST(AutoRun, WithoutAKeyringItSaysToInstallOrUnlockOne) {
         u.passwords.absent = absent;
         EXPECT_EQ(u.runAfterStart(), AutoExit::NoSavedLogin);
         const std::string reason(absent ? kNoKeyring : autoExitReason(AutoExit::NoSavedLogin));
-        EXPECT_EQ(u.log.lines.back(), "自动运行中止（退出码 2）：" + reason);
+        EXPECT_EQ(u.log.lines[u.log.lines.size() - 2], "自动运行中止（退出码 2）：" + reason);
     }
 }
 
@@ -223,7 +242,7 @@ TEST(AutoRun, AWindowClosedDuringAWaitEndsTheRunAsInterrupted) {
 
     EXPECT_EQ(u.runAfterStart(), AutoExit::Interrupted);
     EXPECT_TRUE(u.site.sentTo("task_detail").empty());
-    EXPECT_THAT(u.log.lines.back(), HasSubstr("退出码 6"));
+    EXPECT_THAT(u.log.lines[u.log.lines.size() - 2], HasSubstr("退出码 6"));
 }
 
 }  // namespace
