@@ -25,6 +25,10 @@ std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path& di
 // system cannot arrange this.
 bool runWithFileSizeLimit(long bytes, const std::function<void()>& action);
 
+// Makes a FIFO at `path`, which blocks whoever opens it for reading until a writer comes.
+// False when the system has none in its folders.
+bool makeFifo(const std::filesystem::path& path);
+
 // Holds `path` open as a settings write that is still running holds its temporary file.
 class HeldLikeARunningWrite {
 public:

@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,8 @@ bool runWithFileSizeLimit(long bytes, const std::function<void()>& action) {
     std::signal(SIGXFSZ, oldHandler);
     return true;
 }
+
+bool makeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
 
 HeldLikeARunningWrite::HeldLikeARunningWrite(const std::filesystem::path& path)
     : m_handle(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {

@@ -17,6 +17,9 @@ std::optional<std::string> runWithoutWriteAccess(const std::filesystem::path&,
 
 bool runWithFileSizeLimit(long, const std::function<void()>&) { return false; }
 
+// Windows keeps its named pipes out of the folders.
+bool makeFifo(const std::filesystem::path&) { return false; }
+
 // Open without delete sharing, as the settings write holds its temporary file.
 HeldLikeARunningWrite::HeldLikeARunningWrite(const std::filesystem::path& path)
     : m_handle(reinterpret_cast<std::intptr_t>(CreateFileW(
