@@ -82,7 +82,8 @@ AppSettings::Saved AppSettings::load() const {
     // An older file may still hold the password in plain text until the next login moves it.
     saved.password = m_config.read(mainSection(), passwordKey());
     saved.startPosition = m_config.read(mainSection(), startKey());
-    // Earlier builds quoted a message with line breaks their own way; only they wrote this key.
+    // Earlier builds quoted a message with line breaks their own way. Only the program writes
+    // this key, so a value wholly in that form is what they meant.
     const std::string stored = m_config.readStored(mainSection(), messageKey());
     saved.message = decodeEarlierQuotedForm(stored).value_or(ProfileFile::decodeStored(stored));
     return saved;

@@ -8,7 +8,7 @@ namespace tavimo {
 QTextOption::WrapMode wrapModeFor(const QString& text) {
     constexpr auto kWords = QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (text.size() <= kLongestRunWrappedAtWords) return kWords;
-    // The places Qt may break a line at are exactly the line boundaries of the text.
+    // Qt breaks a line only where the Unicode line-breaking rules allow; the finder walks them.
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Line, text);
     qsizetype runStart = 0;
     for (qsizetype at = boundaries.toNextBoundary(); at != -1; at = boundaries.toNextBoundary()) {
