@@ -1,6 +1,8 @@
 // config.ini as any editor may have left it, through the public calls only: reading changes
-// nothing on disk, a key written reads back as written, every other key reads as before, and
-// writing the same value again leaves the file as it is.
+// nothing on disk, a key written reads back as written (also by the message's reader, which
+// knows the earlier builds' quoted form), every other key reads as before, and writing the same
+// value again leaves the file as it is. A value read in the earlier form is exactly what an
+// earlier build wrote for the text it gives.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "Check.h"
+#include "settings/EarlierQuotedForm.h"
 #include "settings/ProfileFile.h"
 #include "text/Gbk.h"
 
@@ -63,6 +66,16 @@ std::pair<std::vector<std::string>, std::vector<std::string>> namesIn(std::strin
     return {sections, keys};
 }
 
+// How earlier builds stored a value that needed quoting.
+std::string earlierQuotedForm(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return out + '"';
+}
+
 // Names match ignoring ASCII case; folding every byte errs on the side of "the same".
 bool alike(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -103,8 +116,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& k : keys) before.push_back(file.read(s, k));
     FUZZ_CHECK(slurp(path) == content);  // reading never writes
 
+    for (const auto& s : sections) {
+        for (const auto& k : keys) {
+            const std::string stored = file.readStored(s, k);
+            if (const auto earlier = tavimo::decodeEarlierQuotedForm(stored))
+                FUZZ_CHECK(earlierQuotedForm(*earlier) == stored);
+        }
+    }
+
     FUZZ_CHECK(file.write(section, key, value));
     FUZZ_CHECK(file.read(section, key) == value);
+    const std::string stored = file.readStored(section, key);
+    FUZZ_CHECK(tavimo::decodeEarlierQuotedForm(stored).value_or(
+                   ProfileFile::decodeStored(stored)) == value);
     std::size_t i = 0;
     for (const auto& s : sections) {
         for (const auto& k : keys) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "settings/EarlierQuotedForm.h"
 #include "settings/FileSystem.h"
 #include "text/Gbk.h"
 
@@ -81,7 +82,10 @@ AppSettings::Saved AppSettings::load() const {
     // An older file may still hold the password in plain text until the next login moves it.
     saved.password = m_config.read(mainSection(), passwordKey());
     saved.startPosition = m_config.read(mainSection(), startKey());
-    saved.message = m_config.read(mainSection(), messageKey());
+    // Earlier builds quoted a message with line breaks their own way. Only the program writes
+    // this key, so a value wholly in that form is what they meant.
+    const std::string stored = m_config.readStored(mainSection(), messageKey());
+    saved.message = decodeEarlierQuotedForm(stored).value_or(ProfileFile::decodeStored(stored));
     return saved;
 }
 

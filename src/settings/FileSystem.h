@@ -25,7 +25,8 @@ enum class FileError {
 namespace files {
 
 // The whole file; the empty text when it does not exist; nothing (with `why` set) when it
-// exists but cannot be read.
+// exists but cannot be read, or is not a regular file (a folder, a FIFO, a device), which is
+// never waited on.
 std::optional<std::string> readAll(const std::filesystem::path& path, FileError& why);
 
 // Writes `bytes` to a hidden sibling temporary file, makes it durable and puts it in place

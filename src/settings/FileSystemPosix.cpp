@@ -70,10 +70,19 @@ int createLockedTemporary(const std::filesystem::path& path, std::string& name) 
 }  // namespace
 
 std::optional<std::string> readAll(const std::filesystem::path& path, FileError& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes, and a read from
+    // one or from a device may never end: only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::string();  // no file there
         why = FileError::Unreadable;
+        return std::nullopt;
+    }
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        why = known ? FileError::NotAFile : FileError::Unreadable;
+        ::close(fd);
         return std::nullopt;
     }
     std::string content;
@@ -82,7 +91,7 @@ std::optional<std::string> readAll(const std::filesystem::path& path, FileError&
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            why = errno == EISDIR ? FileError::NotAFile : FileError::Unreadable;
+            why = FileError::Unreadable;
             ::close(fd);
             return std::nullopt;
         }

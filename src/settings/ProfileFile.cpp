@@ -185,6 +185,12 @@ bool ProfileFile::exists() const {
 }
 
 std::string ProfileFile::read(std::string_view section, std::string_view key) const {
+    return decodeStored(readStored(section, key));
+}
+
+std::string ProfileFile::decodeStored(std::string_view stored) { return decodeValue(stored); }
+
+std::string ProfileFile::readStored(std::string_view section, std::string_view key) const {
     FileError ignored;
     const auto content = files::readAll(m_path, ignored);
     if (!content) return {};
@@ -195,7 +201,7 @@ std::string ProfileFile::read(std::string_view section, std::string_view key) co
     const auto at = findKey(lines, found.front(), key);
     if (!at) return {};
     const std::string& text = lines[*at].text;
-    return decodeValue(std::string_view(text).substr(keyLine(text)->valueStart));
+    return std::string(trim(std::string_view(text).substr(keyLine(text)->valueStart)));
 }
 
 WriteResult ProfileFile::write(std::string_view section, std::string_view key,

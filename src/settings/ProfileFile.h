@@ -26,6 +26,11 @@ public:
 
     // The stored value; the empty text when the file, the section or the key is absent.
     std::string read(std::string_view section, std::string_view key) const;
+    // The value as its line holds it, blanks around it dropped, quotes and escapes still in
+    // place; the empty text when the file, the section or the key is absent.
+    std::string readStored(std::string_view section, std::string_view key) const;
+    // What read() makes of a value stored as `stored`.
+    static std::string decodeStored(std::string_view stored);
 
     // Creates the file, section and key as needed and replaces only that key's value,
     // keeping every other line byte for byte. The file is replaced atomically, and what

@@ -18,6 +18,7 @@
 #include "platform/window/MainWindow.h"
 #include "platform/window/ProgressText.h"
 #include "platform/window/QtText.h"
+#include "platform/window/widgets/MultiLineEditBox.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -56,8 +57,8 @@ void MainWindow::setEditText(Unit box, const Text& text) {
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         line->setText(shown);
         rememberBytes(line, text, line->text());
-    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
-        lines->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else if (auto* lines = qobject_cast<MultiLineEditBox*>(widget)) {
+        lines->setContent(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         rememberBytes(lines, text, lines->toPlainText());
     }
 }

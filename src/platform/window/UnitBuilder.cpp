@@ -8,13 +8,14 @@
 #include <QPushButton>
 #include <QWebEngineView>
 
+#include "platform/window/QtText.h"
+#include "platform/window/WebOnlyPage.h"
 #include "platform/window/widgets/ClickLabel.h"
 #include "platform/window/widgets/DividerBar.h"
 #include "platform/window/widgets/HyperlinkBox.h"
+#include "platform/window/widgets/MultiLineEditBox.h"
 #include "platform/window/widgets/PictureBox.h"
 #include "platform/window/widgets/Pictures.h"
-#include "platform/window/QtText.h"
-#include "platform/window/WebOnlyPage.h"
 
 namespace tavimo {
 
@@ -34,7 +35,7 @@ QWidget* label(const UnitRow& row, QWidget* parent) {
 
 QWidget* editBox(const UnitRow& row, QWidget* parent) {
     if (row.flags & kMultiLine) {
-        auto* box = new QPlainTextEdit(parent);
+        auto* box = new MultiLineEditBox(parent);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);

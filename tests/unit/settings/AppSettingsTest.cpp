@@ -62,6 +62,58 @@ TEST_F(AppSettingsTest, MissingFileOrKeysLoadEmpty) {
     EXPECT_EQ(saved.message, "");
 }
 
+// Earlier builds stored a message with line breaks in one pair of double quotes with C
+// escapes inside; it must come back as the lines it held. Anything not wholly in that form
+// reads as any other value does.
+TEST_F(AppSettingsTest, AMessageAnEarlierBuildSavedReadsAsItMeant) {
+    const struct {
+        const char* name;
+        std::string stored;  // as the line "留言内容=..." holds it
+        std::string message;
+    } cases[] = {
+        {"two lines", R"("a\r\nb")", "a\r\nb"},
+        {"blanks around it", "  \"a\\r\\nb\" \t", "a\r\nb"},
+        {"every escape", R"("\"引号\" C:\\dir\\ x\n")"_gbk, "\"引号\" C:\\dir\\ x\n"_gbk},
+        {"blanks at the ends kept", R"(" 你好 ")"_gbk, " 你好 "_gbk},
+        // B0 5C: a GBK character whose second byte is "\"; earlier builds doubled it too.
+        {"GBK trail byte backslash", "\"\xB0\x5C\x5C\\r\\n\"", "\xB0\x5C\r\n"},
+        {"today's own form", R"(""a\r\nb "c""")", "a\r\nb \"c\""},
+        {"typed backslashes", R"(C:\new\r\n)", R"(C:\new\r\n)"},
+        {"typed quotes inside", R"(he said "hi")", R"(he said "hi")"},
+        {"quotes at the ends only", R"("a" or "b")", R"(a" or "b)"},
+        {"an escape earlier builds never wrote", R"("C:\data\r\n")", R"(C:\data\r\n)"},
+        {"a last backslash escaping the closing quote", R"("a\r\nb\")", R"(a\r\nb\)"},
+        {"a lone quote", "\"", "\""},
+    };
+    for (const auto& c : cases) {
+        put(config(), "[相关设置]\r\n留言内容="_gbk + c.stored + "\r\n帐号=me\r\n"_gbk);
+        const auto saved = settings().load();
+        EXPECT_EQ(saved.message, c.message) << c.name;
+        EXPECT_EQ(saved.account, "me") << c.name;
+    }
+    put(config(), "[相关设置]\r\n帐号=\"a\\r\\nb\"\r\n"_gbk);
+    EXPECT_EQ(settings().load().account, "a\\r\\nb") << "only the message was ever quoted so";
+}
+
+// What this build writes reads back unchanged, also when it looks like the earlier form, and an
+// earlier build's message saved again goes into this build's form.
+TEST_F(AppSettingsTest, AMessageSavedNowReadsBackUnchanged) {
+    const std::string messages[] = {
+        "plain",  "第一行\r\n第二行"_gbk, R"("a\r\nb")", R"("")", "\"\r\n\"", R"(C:\new)",
+        " \\\" ", "\xB0\x5C\r\n",
+    };
+    for (const auto& message : messages) {
+        settings().saveMessage(message);
+        EXPECT_EQ(settings().load().message, message) << message;
+    }
+
+    put(config(), "[相关设置]\r\n留言内容=\"a\\r\\nb\"\r\n"_gbk);
+    auto s = settings();
+    s.saveMessage(s.load().message);
+    EXPECT_EQ(get(config()), "[相关设置]\r\n留言内容=\"\"a\\r\\nb\"\"\r\n"_gbk);
+    EXPECT_EQ(settings().load().message, "a\r\nb");
+}
+
 TEST_F(AppSettingsTest, TheKeyringsPasswordArrivesWhenItAnswers) {
     put(config(), "[相关设置]\r\n帐号=me\r\n密码=old plain\r\n"_gbk);
     EXPECT_EQ(settings().load().password, "old plain") << "an older file's, until it is moved";
