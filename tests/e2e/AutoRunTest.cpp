@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "demo-site/DemoSite.h"
+#include "integration/support/LocalHost.h"
 #include "support/ClosedPort.h"
 #include "text/Gbk.h"
 
@@ -81,7 +83,7 @@ public:
                quoted(r + "/home") + " XDG_CONFIG_HOME=" + quoted(r + "/config") +
                " XDG_STATE_HOME=" + quoted(r + "/state") + " XDG_DATA_HOME=" + quoted(r + "/data") +
                (withRuntime ? " XDG_RUNTIME_DIR=" + quoted(r + "/run") : "") +
-               " TAVIMO_TIME_SCALE=0.01 QTWEBENGINE_DISABLE_SANDBOX=1";
+               " TAVIMO_TIME_SCALE=" + timeScale + " QTWEBENGINE_DISABLE_SANDBOX=1";
     }
     fs::path home() const { return m_root / "home"; }
     // A folder of this user's to start from.
@@ -91,14 +93,17 @@ public:
     }
 
     // Runs `tavimo --auto` in a private D-Bus session whose keyring holds `password` for the
-    // account demo (none when empty), and waits for it within a bound.
-    Finished runAuto(const std::string& password) const {
+    // account demo (none when empty), and waits for it within a bound. The program's process
+    // id goes into `pidFile` when one is given.
+    Finished runAuto(const std::string& password, const fs::path& pidFile = {}) const {
         const std::string seed =
             password.empty() ? "" : "\"$2\" demo " + quoted(password) + " || exit 78; ";
+        const std::string notePid =
+            pidFile.empty() ? "" : "echo $$ > \"" + pidFile.string() + "\"; ";
         const std::string script =
             "printf '\\n' | gnome-keyring-daemon --unlock --components=secrets >/dev/null || "
             "exit " +
-            std::to_string(kNoKeyring) + "; " + seed + "exec \"$1\" --auto";
+            std::to_string(kNoKeyring) + "; " + seed + notePid + "exec \"$1\" --auto";
         return run(environment() + " timeout 120 dbus-run-session -- sh -c " + quoted(script) +
                    " sh " + quoted((program() / "tavimo").string()) + " " +
                    quoted(TAVIMO_SEED_PASSWORD));
@@ -116,6 +121,8 @@ public:
         f.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
         return f;
     }
+
+    std::string timeScale = "0.01";
 
 private:
     static inline int s_users = 0;
@@ -236,6 +243,36 @@ TEST(AutoRun, WithTheSignInHostDownItEndsWithStatus4) {
     EXPECT_NE(f.output.find("网络故障：登录主机没有应答"), std::string::npos) << f.output;
     EXPECT_LT(f.took, 60s);
     EXPECT_TRUE(site.status().posts.empty());
+    EXPECT_EQ(user.config(), before) << "nothing saved";
+}
+
+// nginx in front of a site that is down answers, with 502 Bad Gateway: that is no login.
+TEST(AutoRun, WithTheSiteDownBehindItsFrontServerItEndsWithStatus4) {
+    test::LocalHost frontServer([](httplib::Server& server) {
+        server.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+            res.status = 502;
+            res.set_content("<html><center><h1>502 Bad Gateway</h1></center>nginx</html>",
+                            "text/html");
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    });
+    demo::DemoSiteOptions options = aShortDay();
+    options.authorities.signIn = frontServer.authority();
+    demo::DemoSite site(options);
+    ASSERT_TRUE(site.start());
+    User user(site.authorities());
+    user.writeConfig("帐号=demo\r\n留言内容=hi\r\n");
+    const std::string before = user.config();
+
+    const Finished f = user.runAuto("demo123");
+    if (f.exitCode == kNoKeyring) GTEST_SKIP() << "no gnome-keyring-daemon:\n" << f.output;
+    EXPECT_EQ(f.exitCode, 4) << f.output;
+    EXPECT_NE(f.output.find("错误：登录：网站出错（HTTP 502）"), std::string::npos) << f.output;
+    EXPECT_NE(f.output.find("网络故障：登录主机出错（HTTP 502）"), std::string::npos) << f.output;
+    const std::string log = user.log().empty() ? "" : readAll(user.log());
+    EXPECT_EQ(log.find("网站已接受"), std::string::npos) << log;
+    EXPECT_EQ(log.find("保存设置"), std::string::npos) << log;
+    EXPECT_TRUE(site.status().friendPages.empty());
     EXPECT_EQ(user.config(), before) << "nothing saved";
 }
 
