@@ -9,6 +9,7 @@
 #include "platform/window/ActivityLogViewer.h"
 #include "settings/ProfileFile.h"
 #include "settings/SiteSection.h"
+#include "shell/SignalEnd.h"
 
 namespace tavimo {
 
@@ -80,6 +81,12 @@ DailySchedule* Composition::dailySchedule(const CompositionSetup& setup) {
     if (setup.seams.schedule) return setup.seams.schedule;
     m_schedule = std::make_unique<DailySchedule>();
     return m_schedule.get();
+}
+
+void Composition::closeOnSignal(const QString& signalName) {
+    if (m_window.isClosed()) return;
+    m_log.line("收到信号 " + signalName.toStdString() + "，像关闭窗口一样结束");
+    endOnSignal(m_program.context());
 }
 
 void Composition::show() { m_window.show(); }

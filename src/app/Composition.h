@@ -15,6 +15,7 @@
 #include "platform/network/NetworkRequestFactory.h"
 #include "platform/network/SiteNetwork.h"
 #include "platform/system/QtDesktop.h"
+#include "platform/system/SignalWatcher.h"
 #include "platform/window/MainWindow.h"
 #include "settings/ActivityLogFile.h"
 #include "settings/AppSettings.h"
@@ -76,6 +77,7 @@ private:
     PasswordStore& passwordStore(const CompositionSetup& setup);
     DailySchedule* dailySchedule(const CompositionSetup& setup);
     static ConfigLocation preferencesLocation(const CompositionSetup& setup);
+    void closeOnSignal(const QString& signalName);
 
     ActivityLogFile& m_log;
     // Off the record: the session cookie lives in memory only, shared by the page view and
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<DailySchedule> m_schedule;
     PreferencesOpener m_preferences;
     NoSiteNote m_noSiteNote;
+    SignalWatcher m_signals{[this](const QString& name) { closeOnSignal(name); }};
     bool m_created = false;
     bool m_finished = false;
     int m_exitCode = 0;

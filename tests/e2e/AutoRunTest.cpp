@@ -311,6 +311,51 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
     return done();
 }
 
+// systemd's stop (a log-out, a shut-down) sends SIGTERM: the run ends as a closed window ends
+// it, so the post already accepted is in the saved start position and the next run does not
+// post to that friend again; the session is signed out; the status says the run was cut short.
+TEST(AutoRun, SIGTERMAfterAnAcceptedPostSavesThePositionSignsOutAndEndsWithStatus6) {
+    demo::DemoSiteOptions options = aShortDay();
+    options.friendCount = 3;
+    demo::DemoSite site(options);
+    ASSERT_TRUE(site.start());
+    User user(site.authorities());
+    user.timeScale = "0.1";  // 4 s on each blog: time to signal before the next post
+    user.writeConfig("帐号=demo\r\n留言内容=早上好\r\n留言开始数=0\r\n");
+    const fs::path pidFile = user.folder("pid") / "tavimo.pid";
+
+    Finished f;
+    std::atomic<bool> ended = false;
+    std::thread daily([&] {
+        f = user.runAuto("demo123", pidFile);
+        ended = true;
+    });
+    const bool posted =
+        waitFor([&] { return ended || site.status().posts.size() == 1; }, 120s) && !ended;
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    if (posted && pid > 0) ::kill(pid, SIGTERM);
+    daily.join();
+    if (f.exitCode == kNoKeyring) GTEST_SKIP() << "no gnome-keyring-daemon:\n" << f.output;
+    ASSERT_TRUE(posted) << f.output;
+    ASSERT_GT(pid, 0);
+
+    EXPECT_EQ(f.exitCode, 6) << f.output;
+    const demo::Record record = site.status();
+    EXPECT_EQ(record.posts.size(), 1u) << "no post after the signal";
+    EXPECT_TRUE(record.taskPages.empty());
+    ASSERT_EQ(record.signOuts.size(), 1u);
+    EXPECT_EQ(record.signOuts[0].account, "demo");
+    EXPECT_NE(user.config().find(utf8ToGbk("留言开始数=1")), std::string::npos) << user.config();
+
+    const std::string log = user.log().empty() ? "" : readAll(user.log());
+    const std::vector<std::string> steps = {
+        "留言给 20001：留言成功", "收到信号 SIGTERM，像关闭窗口一样结束",
+        "网页：http://" + site.authorities().signOut + "/quit.aspx", "保存设置：留言开始数 = 1",
+        "自动运行中止（退出码 6）"};
+    for (const long at : inOrder(log, steps)) EXPECT_NE(at, -1) << log;
+}
+
 TEST(AutoRun, ASecondStartIsRefusedWhileOneRuns) {
     demo::DemoSite site(aShortDay());
     ASSERT_TRUE(site.start());
