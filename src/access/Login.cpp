@@ -19,6 +19,10 @@ void rememberLogin(Context& c, const Text& account, const Text& password) {
 
 }  // namespace
 
+Text loginErrorStatusText(int status) {
+    return "登录失败,网站出错"_gbk + httpStatusNote(status) + "！"_gbk;
+}
+
 bool login(Context& c) {
     Window& w = c.window;
     ProgramState& s = c.state;
@@ -55,6 +59,12 @@ bool login(Context& c) {
     }
     if (text::find(s.responseText, "登录名或密码错误！"_gbk) != -1) {
         w.setStatus("用户名或密码错误！"_gbk);
+        return false;
+    }
+    // A site down behind its front server answers with an error page: no session came with
+    // it, so nothing is remembered and no harvest follows.
+    if (const int status = lastErrorStatus(s); status != 0) {
+        w.setStatus(loginErrorStatusText(status));
         return false;
     }
     w.setStatus("登录成功,开始获取好友列表！"_gbk);

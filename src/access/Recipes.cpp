@@ -1,6 +1,7 @@
 #include "access/Recipes.h"
 
 #include "access/UrlEncode.h"
+#include "text/Gbk.h"
 
 namespace tavimo {
 
@@ -87,6 +88,14 @@ Recipe checkinPageRecipe(const SiteProfile& site) {
 std::string blogUrl(const SiteProfile& site, std::int32_t userId) {
     return site.url(Role::Blog, "/" + std::to_string(userId));
 }
+
+int lastErrorStatus(const ProgramState& state) {
+    if (!state.request || !state.request->answered()) return 0;
+    const int status = state.request->status();
+    return isErrorStatus(status) ? status : 0;
+}
+
+std::string httpStatusNote(int status) { return "（HTTP "_gbk + std::to_string(status) + "）"_gbk; }
 
 void sendRecipe(ProgramState& state, const Recipe& recipe) {
     state.responseText.clear();

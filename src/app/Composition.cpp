@@ -12,6 +12,7 @@
 #include "platform/window/ActivityLogViewer.h"
 #include "settings/ProfileFile.h"
 #include "settings/SiteSection.h"
+#include "shell/SignalEnd.h"
 
 namespace tavimo {
 
@@ -110,6 +111,12 @@ bool Composition::bringUp() {
     m_window.raise();
     m_window.activateWindow();
     return true;
+}
+
+void Composition::closeOnSignal(const QString& signalName) {
+    if (m_window.isClosed()) return;
+    m_log.line("收到信号 " + signalName.toStdString() + "，像关闭窗口一样结束");
+    endOnSignal(m_program.context());
 }
 
 void Composition::show() { m_window.show(); }

@@ -15,6 +15,7 @@
 #include "platform/network/NetworkRequestFactory.h"
 #include "platform/network/SiteNetwork.h"
 #include "platform/system/QtDesktop.h"
+#include "platform/system/SignalWatcher.h"
 #include "platform/window/MainWindow.h"
 #include "settings/ActivityLogFile.h"
 #include "settings/AppSettings.h"
@@ -82,6 +83,7 @@ private:
     // The unattended run, then the day's notification.
     void runTheDay();
     bool bringUp();
+    void closeOnSignal(const QString& signalName);
 
     ActivityLogFile& m_log;
     // Off the record: the session cookie lives in memory only, shared by the page view and
@@ -105,6 +107,7 @@ private:
     PreferencesOpener m_preferences;
     NoSiteNote m_noSiteNote;
     std::unique_ptr<ActivationListener> m_activation;
+    SignalWatcher m_signals{[this](const QString& name) { closeOnSignal(name); }};
     bool m_created = false;
     bool m_finished = false;
     int m_exitCode = 0;

@@ -40,11 +40,17 @@ public:
     // The body of the last reply, byte for byte; empty after a failure.
     virtual std::string responseBody() = 0;
     virtual ReplyOutcome outcome() const = 0;
+    // The HTTP status of the last reply, 0 when none came. A workflow needs it: a site down
+    // behind its front server still answers, with a page that is no answer at all.
+    virtual int status() const = 0;
     // Whether the last send got an HTTP reply at all (any status), also one too large to read.
     virtual bool answered() const {
         return outcome() == ReplyOutcome::Answered || outcome() == ReplyOutcome::TooLarge;
     }
 };
+
+// A status the site gives when it did not do what was asked (4xx, 5xx).
+inline bool isErrorStatus(int status) { return status >= 400; }
 
 class RequestFactory {
 public:

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "access/Login.h"
+#include "access/Recipes.h"
 #include "text/Gbk.h"
 
 namespace tavimo {
@@ -52,6 +54,10 @@ AutoExit AutoRun::steps() {
     m_seen.forget();
     m_program.clicked(Unit::按钮_登陆);
     if (m_seen.wasShown("登录失败,网络无响应！"_gbk)) return end(AutoExit::NetworkFailure);
+    if (const int status = lastErrorStatus(m_program.context().state);
+        status != 0 && m_seen.wasShown(loginErrorStatusText(status)))
+        return end(AutoExit::NetworkFailure,
+                   "网络故障：登录主机出错（HTTP " + std::to_string(status) + "）");
     if (!m_seen.wasShown("登录成功,开始获取好友列表！"_gbk)) return end(AutoExit::LoginRefused);
 
     if (!w.editText(Unit::编辑框_留言内容).empty()) {

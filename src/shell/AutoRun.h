@@ -16,7 +16,7 @@ enum class AutoExit : int {
     Done = 0,
     NoSavedLogin = 2,    // no saved account, or no password in the keyring for it
     LoginRefused = 3,    // the site did not accept the saved account and password
-    NetworkFailure = 4,  // the sign-in host did not answer
+    NetworkFailure = 4,  // the sign-in host did not answer, or answered with an error status
     AlreadyRunning = 5,  // another Tavimo of this user is running
     Interrupted = 6,     // the window was closed before the run ended
     NoInstanceLock = 7,  // the lock that keeps one Tavimo per user cannot be made

@@ -41,12 +41,13 @@ public:
     }
     void send(std::string_view body) override {
         m_inner->send(body);
-        m_log.line(describeReply(m_purpose, m_method, m_url, m_inner->outcome(),
+        m_log.line(describeReply(m_purpose, m_method, m_url, m_inner->outcome(), m_inner->status(),
                                  m_inner->responseBody()));
         m_purpose = {};  // told anew for every send
     }
     std::string responseBody() override { return m_inner->responseBody(); }
     ReplyOutcome outcome() const override { return m_inner->outcome(); }
+    int status() const override { return m_inner->status(); }
 
 private:
     std::unique_ptr<RequestObject> m_inner;
@@ -67,14 +68,15 @@ std::unique_ptr<RequestObject> LoggingRequestFactory::create() {
 }
 
 std::string describeReply(const RequestPurpose& purpose, std::string_view method,
-                          std::string_view url, ReplyOutcome outcome, const std::string& body) {
+                          std::string_view url, ReplyOutcome outcome, int status,
+                          const std::string& body) {
     std::string what;
     std::string meaning;
     switch (purpose.kind) {
         case RequestPurpose::Kind::Login:
             what = "登录";
             meaning = text::find(body, "登录名或密码错误！"_gbk) != -1 ? "用户名或密码错误"
-                                                                      : "网站已接受";
+                                                                       : "网站已接受";
             break;
         case RequestPurpose::Kind::FriendPage:
             what = "好友页 " + std::to_string(purpose.number);
@@ -106,7 +108,10 @@ std::string describeReply(const RequestPurpose& purpose, std::string_view method
         case ReplyOutcome::TimedOut:
             return "错误：" + what + "：网站应答超时";
     }
-    return what + "：" + meaning;
+    // After the verdict, so a reader looking for the verdict finds it as before.
+    const std::string statusNote = status != 0 ? "（HTTP " + std::to_string(status) + "）" : "";
+    if (isErrorStatus(status)) return "错误：" + what + "：网站出错" + statusNote;
+    return what + "：" + meaning + statusNote;
 }
 
 }  // namespace tavimo

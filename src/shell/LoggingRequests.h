@@ -20,9 +20,10 @@ private:
     ActivityLog& m_log;
 };
 
-// What a reply to a request sent for `purpose` means, in one line (UTF-8). A request of no
-// named purpose is named by its method and `url`.
+// What a reply to a request sent for `purpose` means, in one line (UTF-8), with its HTTP
+// `status` (0: none came). A request of no named purpose is named by its method and `url`.
 std::string describeReply(const RequestPurpose& purpose, std::string_view method,
-                          std::string_view url, ReplyOutcome outcome, const std::string& body);
+                          std::string_view url, ReplyOutcome outcome, int status,
+                          const std::string& body);
 
 }  // namespace tavimo

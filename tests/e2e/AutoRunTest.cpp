@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "demo-site/DemoSite.h"
+#include "integration/support/LocalHost.h"
 #include "support/ClosedPort.h"
 #include "text/Gbk.h"
 
@@ -81,7 +83,7 @@ public:
                quoted(r + "/home") + " XDG_CONFIG_HOME=" + quoted(r + "/config") +
                " XDG_STATE_HOME=" + quoted(r + "/state") + " XDG_DATA_HOME=" + quoted(r + "/data") +
                (withRuntime ? " XDG_RUNTIME_DIR=" + quoted(r + "/run") : "") +
-               " TAVIMO_TIME_SCALE=0.01 QTWEBENGINE_DISABLE_SANDBOX=1";
+               " TAVIMO_TIME_SCALE=" + timeScale + " QTWEBENGINE_DISABLE_SANDBOX=1";
     }
     fs::path home() const { return m_root / "home"; }
     // A folder of this user's to start from.
@@ -92,8 +94,10 @@ public:
 
     // Runs `tavimo --auto` in a private D-Bus session whose keyring holds `password` for the
     // account demo (none when empty), and waits for it within a bound. With `notifications`,
-    // a notification service on that bus writes what it gets there.
-    Finished runAuto(const std::string& password, const fs::path& notifications = {}) const {
+    // a notification service on that bus writes what it gets there; the program's process id
+    // goes into `pidFile` when one is given.
+    Finished runAuto(const std::string& password, const fs::path& notifications = {},
+                     const fs::path& pidFile = {}) const {
         const std::string seed =
             password.empty() ? "" : "\"$2\" demo " + quoted(password) + " || exit 78; ";
         const std::string notifier = notifications.empty()
@@ -104,10 +108,12 @@ public:
                                                " 2>&1 & for i in $(seq 100); do grep -q ready " +
                                                quoted(notifications.string() + ".ready") +
                                                " && break; sleep 0.1; done; ";
+        const std::string notePid =
+            pidFile.empty() ? "" : "echo $$ > \"" + pidFile.string() + "\"; ";
         const std::string script =
             "printf '\\n' | gnome-keyring-daemon --unlock --components=secrets >/dev/null || "
             "exit " +
-            std::to_string(kNoKeyring) + "; " + seed + notifier + "exec \"$1\" --auto";
+            std::to_string(kNoKeyring) + "; " + seed + notifier + notePid + "exec \"$1\" --auto";
         return run(environment() + " timeout 120 dbus-run-session -- sh -c " + quoted(script) +
                    " sh " + quoted((program() / "tavimo").string()) + " " +
                    quoted(TAVIMO_SEED_PASSWORD));
@@ -125,6 +131,8 @@ public:
         f.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
         return f;
     }
+
+    std::string timeScale = "0.01";
 
 private:
     static inline int s_users = 0;
@@ -256,6 +264,36 @@ TEST(AutoRun, WithTheSignInHostDownItEndsWithStatus4) {
     EXPECT_EQ(user.config(), before) << "nothing saved";
 }
 
+// nginx in front of a site that is down answers, with 502 Bad Gateway: that is no login.
+TEST(AutoRun, WithTheSiteDownBehindItsFrontServerItEndsWithStatus4) {
+    test::LocalHost frontServer([](httplib::Server& server) {
+        server.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+            res.status = 502;
+            res.set_content("<html><center><h1>502 Bad Gateway</h1></center>nginx</html>",
+                            "text/html");
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    });
+    demo::DemoSiteOptions options = aShortDay();
+    options.authorities.signIn = frontServer.authority();
+    demo::DemoSite site(options);
+    ASSERT_TRUE(site.start());
+    User user(site.authorities());
+    user.writeConfig("帐号=demo\r\n留言内容=hi\r\n");
+    const std::string before = user.config();
+
+    const Finished f = user.runAuto("demo123");
+    if (f.exitCode == kNoKeyring) GTEST_SKIP() << "no gnome-keyring-daemon:\n" << f.output;
+    EXPECT_EQ(f.exitCode, 4) << f.output;
+    EXPECT_NE(f.output.find("错误：登录：网站出错（HTTP 502）"), std::string::npos) << f.output;
+    EXPECT_NE(f.output.find("网络故障：登录主机出错（HTTP 502）"), std::string::npos) << f.output;
+    const std::string log = user.log().empty() ? "" : readAll(user.log());
+    EXPECT_EQ(log.find("网站已接受"), std::string::npos) << log;
+    EXPECT_EQ(log.find("保存设置"), std::string::npos) << log;
+    EXPECT_TRUE(site.status().friendPages.empty());
+    EXPECT_EQ(user.config(), before) << "nothing saved";
+}
+
 // A first Tavimo of the same user, for a person, off screen and without a keyring.
 class RunningInstance {
 public:
@@ -289,6 +327,51 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
         std::this_thread::sleep_for(100ms);
     }
     return done();
+}
+
+// systemd's stop (a log-out, a shut-down) sends SIGTERM: the run ends as a closed window ends
+// it, so the post already accepted is in the saved start position and the next run does not
+// post to that friend again; the session is signed out; the status says the run was cut short.
+TEST(AutoRun, SIGTERMAfterAnAcceptedPostSavesThePositionSignsOutAndEndsWithStatus6) {
+    demo::DemoSiteOptions options = aShortDay();
+    options.friendCount = 3;
+    demo::DemoSite site(options);
+    ASSERT_TRUE(site.start());
+    User user(site.authorities());
+    user.timeScale = "0.1";  // 4 s on each blog: time to signal before the next post
+    user.writeConfig("帐号=demo\r\n留言内容=早上好\r\n留言开始数=0\r\n");
+    const fs::path pidFile = user.folder("pid") / "tavimo.pid";
+
+    Finished f;
+    std::atomic<bool> ended = false;
+    std::thread daily([&] {
+        f = user.runAuto("demo123", {}, pidFile);
+        ended = true;
+    });
+    const bool posted =
+        waitFor([&] { return ended || site.status().posts.size() == 1; }, 120s) && !ended;
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    if (posted && pid > 0) ::kill(pid, SIGTERM);
+    daily.join();
+    if (f.exitCode == kNoKeyring) GTEST_SKIP() << "no gnome-keyring-daemon:\n" << f.output;
+    ASSERT_TRUE(posted) << f.output;
+    ASSERT_GT(pid, 0);
+
+    EXPECT_EQ(f.exitCode, 6) << f.output;
+    const demo::Record record = site.status();
+    EXPECT_EQ(record.posts.size(), 1u) << "no post after the signal";
+    EXPECT_TRUE(record.taskPages.empty());
+    ASSERT_EQ(record.signOuts.size(), 1u);
+    EXPECT_EQ(record.signOuts[0].account, "demo");
+    EXPECT_NE(user.config().find(utf8ToGbk("留言开始数=1")), std::string::npos) << user.config();
+
+    const std::string log = user.log().empty() ? "" : readAll(user.log());
+    const std::vector<std::string> steps = {
+        "留言给 20001：留言成功", "收到信号 SIGTERM，像关闭窗口一样结束",
+        "网页：http://" + site.authorities().signOut + "/quit.aspx", "保存设置：留言开始数 = 1",
+        "自动运行中止（退出码 6）"};
+    for (const long at : inOrder(log, steps)) EXPECT_NE(at, -1) << log;
 }
 
 TEST(AutoRun, ASecondStartIsRefusedWhileOneRuns) {

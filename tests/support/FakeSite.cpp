@@ -12,6 +12,7 @@ public:
         m_pending = SentRequest{std::string(method), std::string(url), {}, {}, 0};
         m_body.clear();
         m_outcome = ReplyOutcome::NoReply;
+        m_status = 0;
     }
     void setRequestHeader(std::string_view name, std::string_view value) override {
         m_pending.headerCalls.emplace_back(std::string(name), std::string(value));
@@ -30,15 +31,24 @@ public:
         const auto reply = m_site.respond(m_pending);
         m_outcome = reply ? ReplyOutcome::Answered : ReplyOutcome::NoReply;
         m_body = reply.value_or(std::string());
+        m_status = reply ? statusFor(m_pending.url) : 0;
     }
     std::string responseBody() override { return m_body; }
     ReplyOutcome outcome() const override { return m_outcome; }
+    int status() const override { return m_status; }
 
 private:
+    int statusFor(const std::string& url) const {
+        for (const auto& [part, status] : m_site.statuses)
+            if (url.find(part) != std::string::npos) return status;
+        return 200;
+    }
+
     FakeRequests& m_site;
     SentRequest m_pending;
     std::string m_body;
     ReplyOutcome m_outcome = ReplyOutcome::NoReply;
+    int m_status = 0;
 };
 
 }  // namespace

@@ -30,6 +30,9 @@ public:
     // Requests whose URL contains a key end with its outcome (too large, past the deadline)
     // and the empty body, without asking `respond`.
     std::map<std::string, ReplyOutcome> unreadable;
+    // Requests whose URL contains a key are answered with that HTTP status (and the body
+    // `respond` gives); every other answer is 200.
+    std::map<std::string, int> statuses;
     std::function<long long()> clock = [] { return 0LL; };
     bool failCreation = false;
     int created = 0;

@@ -27,6 +27,7 @@ void NetworkRequestObject::open(std::string_view method, std::string_view url, b
     m_headers.clear();
     m_body.clear();
     m_outcome = ReplyOutcome::NoReply;
+    m_status = 0;
 }
 
 void NetworkRequestObject::setRequestHeader(std::string_view name, std::string_view value) {
@@ -43,6 +44,7 @@ void NetworkRequestObject::setRequestHeader(std::string_view name, std::string_v
 void NetworkRequestObject::send(std::string_view body) {
     m_body.clear();
     m_outcome = ReplyOutcome::NoReply;
+    m_status = 0;
     if (!m_opened) return;
     // One deadline for the whole exchange: a chain of slow hops holds the window no longer.
     const QDeadlineTimer deadline(m_deadlineMs);
@@ -53,6 +55,7 @@ void NetworkRequestObject::send(std::string_view body) {
         // A hop's own page is no reply; a loop or an endless chain ends as the empty reply.
         m_body.clear();
         m_outcome = ReplyOutcome::NoReply;
+        m_status = 0;
         if (redirect.kind == Redirect::Refused || redirects == kMaxRedirects) return;
         hop = redirect.next;
     }
@@ -61,6 +64,8 @@ void NetworkRequestObject::send(std::string_view body) {
 std::string NetworkRequestObject::responseBody() { return m_body; }
 
 ReplyOutcome NetworkRequestObject::outcome() const { return m_outcome; }
+
+int NetworkRequestObject::status() const { return m_status; }
 
 QNetworkReply* NetworkRequestObject::start(const Hop& hop) {
     QNetworkRequest request(hop.url);
@@ -85,6 +90,7 @@ ReplyHead NetworkRequestObject::waitFor(QNetworkReply* reply, const QDeadlineTim
             m_outcome = ReplyOutcome::Answered;
             m_body.assign(end.body.constData(), static_cast<std::size_t>(end.body.size()));
             head.status = end.status;
+            m_status = end.status;
             head.location = end.location;
             break;
         case ReadEnd::TooLarge:

@@ -38,6 +38,7 @@ public:
     void send(std::string_view body) override;
     std::string responseBody() override;
     ReplyOutcome outcome() const override;
+    int status() const override;
 
 private:
     QNetworkReply* start(const Hop& hop);
@@ -55,6 +56,7 @@ private:
 
     std::string m_body;
     ReplyOutcome m_outcome = ReplyOutcome::NoReply;
+    int m_status = 0;
 };
 
 }  // namespace tavimo

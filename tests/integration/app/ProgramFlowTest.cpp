@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <csignal>
+#include <fstream>
 
 #include "access/Recipes.h"
 #include "demo-site/Seed.h"
@@ -254,6 +256,25 @@ TEST(ProgramFlow, ClosingTheWindowDuringAFortySecondWaitEndsTheRunAtOnce) {
     EXPECT_TRUE(rig.site().status().posts.empty())
         << "the wait ended at the close, before any post";
     EXPECT_EQ(rig.saved("留言开始数"), "3");  // the position is saved on the way out
+}
+
+// A signal (here SIGTERM, as systemd sends on stop, log-out and shut-down) is taken on the
+// window's thread and ends the run as a close does, with the position saved; after the login
+// the session is signed out too, since no one is left to click 注销.
+TEST(ProgramFlow, ASignalDuringAFortySecondWaitEndsTheRunAsACloseAndSignsOut) {
+    ProgramRig rig(1.0);  // the shipped pacing
+    rig.login();
+    rig.tick("选择框_留言");
+    rig.type("编辑框_好友开始数", "3");
+    QTimer::singleShot(500, &rig.window(), [] { ::raise(SIGTERM); });
+    rig.click("按钮_开始留言");  // returns once the window has closed under the first wait
+    EXPECT_TRUE(rig.window().isClosed());
+    EXPECT_TRUE(rig.site().status().posts.empty());
+    EXPECT_EQ(rig.saved("留言开始数"), "3");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.site().status().signOuts.size() == 1; }, 20000));
+    std::ifstream in(rig.logPath(), std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find("收到信号 SIGTERM，像关闭窗口一样结束"), std::string::npos) << log;
 }
 
 TEST(ProgramFlow, LogoutSignsOutInThePageViewAndClosesTheWindow) {

@@ -1,6 +1,7 @@
 // The whole program against hosts that misbehave: a sign-in host that trickles its reply or
-// sends headers far too large, an update file that redirects to another host, a friend page
-// over the size cap. Each ends promptly, says what happened, and leaves the window usable.
+// sends headers far too large, or whose site is down behind its front server, an update file
+// that redirects to another host, a friend page over the size cap. Each ends promptly, says what
+// happened, and leaves the window usable.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -130,6 +132,31 @@ TEST(HostileSite, AFriendPageOverTheCapIsNamedInTheStatus) {
     rig.login();
     EXPECT_TRUE(space.asked("/friend/myfriend.html"));
     EXPECT_EQ(rig.status(), "提取完毕,共提取到1个好友.第2页好友页面过大,无法读取.");
+}
+
+// nginx in front of a site that is down answers every request, with 502 Bad Gateway: no
+// login, nothing saved, the keyring not written, no friend page asked, and the log says so.
+TEST(HostileSite, ASignInHostAnsweringBadGatewayIsNoLogin) {
+    test::LocalHost signIn([](httplib::Server& server) {
+        server.Post("/login.aspx", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 502;
+            res.set_content("<html><center><h1>502 Bad Gateway</h1></center>nginx</html>",
+                            "text/html");
+        });
+    });
+    RigOptions options;
+    options.elsewhere[Role::SignIn] = signIn.authority();
+    ProgramRig rig(options);
+    rig.login();
+    EXPECT_TRUE(signIn.asked("/login.aspx"));
+    EXPECT_EQ(rig.status(), "登录失败,网站出错（HTTP 502）！");
+    EXPECT_EQ(rig.saved("帐号"), "");
+    EXPECT_TRUE(rig.passwords.entries.empty());
+    EXPECT_TRUE(rig.site().status().friendPages.empty());
+    std::ifstream in(rig.logPath(), std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find("错误：登录：网站出错（HTTP 502）"), std::string::npos) << log;
+    EXPECT_EQ(log.find("网站已接受"), std::string::npos) << log;
 }
 
 }  // namespace

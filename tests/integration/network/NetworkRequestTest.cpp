@@ -245,14 +245,16 @@ TEST_F(NetworkRequestTest, ReplyBodyComesBackByteForByte) {
         const char* name;
         std::string reply;
         std::string body;
+        int status;
     };
     const std::vector<Case> cases = {
-        {"gbk with a zero byte", reply("200 OK", gbkWithZero), gbkWithZero},
-        {"server error page", reply("500 Internal Server Error", "broken"), "broken"},
-        {"not found page", reply("404 Not Found", "missing"), "missing"},
-        {"empty body", reply("200 OK", ""), ""},
-        {"utf-8 stays raw", reply("200 OK", "\xE7\x99\xBB"), "\xE7\x99\xBB"},
-        {"chunked", chunked, "abc\xD6\xD0"},
+        {"gbk with a zero byte", reply("200 OK", gbkWithZero), gbkWithZero, 200},
+        {"server error page", reply("500 Internal Server Error", "broken"), "broken", 500},
+        {"not found page", reply("404 Not Found", "missing"), "missing", 404},
+        {"bad gateway page", reply("502 Bad Gateway", "nginx"), "nginx", 502},
+        {"empty body", reply("200 OK", ""), "", 200},
+        {"utf-8 stays raw", reply("200 OK", "\xE7\x99\xBB"), "\xE7\x99\xBB", 200},
+        {"chunked", chunked, "abc\xD6\xD0", 200},
     };
     for (const auto& c : cases) {
         RawServer server(c.reply);
@@ -261,6 +263,7 @@ TEST_F(NetworkRequestTest, ReplyBodyComesBackByteForByte) {
         request.send("");
         EXPECT_EQ(request.responseBody(), c.body) << c.name;
         EXPECT_TRUE(request.answered()) << c.name;
+        EXPECT_EQ(request.status(), c.status) << c.name;
     }
 }
 
@@ -310,6 +313,7 @@ TEST_F(NetworkRequestTest, FailuresReadAsTheEmptyReply) {
         EXPECT_EQ(request.responseBody(), "") << c.name;
         EXPECT_EQ(request.outcome(), c.outcome) << c.name;
         EXPECT_EQ(request.answered(), c.answered) << c.name;
+        EXPECT_EQ(request.status(), 0) << c.name << ": no reply read, no status";
     }
     EXPECT_EQ(silent.requests().size(), 1u);
 }
@@ -401,6 +405,7 @@ TEST_F(NetworkRequestTest, RedirectsAreFollowedAsThePlatformObjectFollowsThem) {
             << what;
         EXPECT_EQ(request.responseBody(), "final page") << what;
         EXPECT_TRUE(request.answered()) << what;
+        EXPECT_EQ(request.status(), 200) << what << ": the final reply's, not the redirect's";
     }
 }
 
@@ -537,7 +542,8 @@ TEST_F(NetworkRequestTest, WindowSystemClicksWaitUntilTheRequestIsDone) {
 
     EXPECT_EQ(clicksDuringRequest, 0);
     EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 10000));  // delivered once the request is done
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return clicks == 1; }, 10000));  // delivered once the request is done
     EXPECT_TRUE(button.hasFocus());
 }
 

@@ -81,6 +81,25 @@ TEST_F(Checkin, APageWithoutAvatarsListsNobody) {
     EXPECT_EQ(h.window.status(), "打卡用户漫游完成！");
 }
 
+// An error page is the site's failure, not a day without check-ins: said as such, with no
+// count of 0 and no completion, and no blog is visited.
+TEST_F(Checkin, ATaskPageWithAnErrorStatusIsToldAsTheSitesFailure) {
+    task = "<html>500 Internal Server Error</html>";
+    h.site.statuses["task_detail"] = 500;
+    const long long t0 = h.window.now();
+    h.window.click(Unit::按钮_随机漫游);
+    EXPECT_TRUE(h.window.items().empty());
+    EXPECT_TRUE(visits().empty());
+    const auto statuses = h.window.linesStartingWith("status ");
+    EXPECT_THAT(statuses, testing::Not(testing::Contains("status 提取完毕,共提取到0个活动用户.")));
+    EXPECT_THAT(statuses, testing::Not(testing::Contains("status 打卡用户漫游完成！")));
+    EXPECT_EQ(h.window.status(), "打卡任务页出错（HTTP 500）,无法提取打卡用户！");
+    EXPECT_EQ(h.window.linesStartingWith("box ").back(),
+              "box 打卡任务页出错（HTTP 500）,无法提取打卡用户！若要重试，请重启程序！");
+    EXPECT_EQ(h.window.now() - t0, 5000) << "no wait before a roaming that cannot start";
+    EXPECT_TRUE(h.window.isDisabled(Unit::按钮_随机漫游));
+}
+
 // The run clears the stop as it starts, before its first wait, so a stop pressed in that wait
 // is this run's: the page is still read, but no blog is visited.
 TEST_F(Checkin, AStopDuringTheFirstWaitStopsBeforeTheFirstVisit) {

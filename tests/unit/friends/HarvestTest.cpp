@@ -144,6 +144,26 @@ TEST(Harvest, APageTooLargeToReadIsNamedInTheFinalStatus) {
                             "status 提取完毕,共提取到1个好友.第2页好友页面过大,无法读取."));
 }
 
+// A friend page the site answers with an error status is no last page: the paging ends there
+// and both the page's status and the final count name the page and the status.
+TEST(Harvest, APageWithAnErrorStatusIsNamedNotTakenForTheLastPage) {
+    Harness h;
+    h.site.respond = FriendSite{
+        {friendPage({{"A", 1}}, true), friendPage({{"B", 2}}, true), friendPage({{"C", 3}}, false)},
+        "<html>503 Service Temporarily Unavailable</html>"};
+    h.site.statuses["page=2"] = 503;
+    h.login();
+    EXPECT_EQ(h.site.sentTo("myfriend.html").size(), 2u);
+    EXPECT_EQ(h.window.items().size(), 1u);
+    EXPECT_THAT(
+        h.window.linesStartingWith("status "),
+        ElementsAre("status 开始登录..........", "status 登录成功,开始获取好友列表！",
+                    "status 好友页面提取正常,开始提取每个好友..........",
+                    "status 第2页好友页面出错（HTTP 503）.......",
+                    "status 提取完毕,共提取到1个好友.第2页好友页面出错（HTTP 503）,无法读取."));
+    EXPECT_EQ(h.state().loopCounter, 3);  // one past the last page fetched
+}
+
 // A page that did not come at all is a failed page as before; only a page too large names itself.
 TEST(Harvest, APageWithoutAReplyKeepsTheFinalStatusAsItWas) {
     Harness h;

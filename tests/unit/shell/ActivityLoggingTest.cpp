@@ -29,22 +29,25 @@ struct Reply {
 TEST(ActivityLogging, EachRequestsOutcomeIsOneLine) {
     const SiteProfile site;
     const Reply cases[] = {
-        {"accepted login", loginRecipe(site, "demo", "pw"), "welcome", "登录：网站已接受"},
+        {"accepted login", loginRecipe(site, "demo", "pw"), "welcome",
+         "登录：网站已接受（HTTP 200）"},
         {"refused login", loginRecipe(site, "demo", "pw"), "登录名或密码错误！"_gbk,
-         "登录：用户名或密码错误"},
+         "登录：用户名或密码错误（HTTP 200）"},
         {"silent sign-in host", loginRecipe(site, "demo", "pw"), std::nullopt,
          "错误：登录：网站无应答"},
         {"friend page", friendPageRecipe(site, 2), friendPage({{"a", 1}, {"b", 2}}, true),
-         "好友页 2：2 个好友"},
+         "好友页 2：2 个好友（HTTP 200）"},
         {"not a friend page", friendPageRecipe(site, 1), "<html>login</html>",
-         "好友页 1：不是好友页面"},
+         "好友页 1：不是好友页面（HTTP 200）"},
         {"accepted post", messagePostRecipe(site, 20001, "hi"), "留言成功了"_gbk,
-         "留言给 20001：留言成功"},
+         "留言给 20001：留言成功（HTTP 200）"},
         {"daily limit", messagePostRecipe(site, 20002, "hi"),
-         "一天最多留言100条，请歇一歇，明天再发"_gbk, "留言给 20002：网站说今天已满100条留言"},
+         "一天最多留言100条，请歇一歇，明天再发"_gbk,
+         "留言给 20002：网站说今天已满100条留言（HTTP 200）"},
         {"unconfirmed post", messagePostRecipe(site, 20003, "hi"), "",
-         "留言给 20003：网站没有确认"},
-        {"task page", checkinPageRecipe(site), taskPage({301, 302, 303}), "打卡任务页：3 个用户"},
+         "留言给 20003：网站没有确认（HTTP 200）"},
+        {"task page", checkinPageRecipe(site), taskPage({301, 302, 303}),
+         "打卡任务页：3 个用户（HTTP 200）"},
         {"silent task page", checkinPageRecipe(site), std::nullopt, "错误：打卡任务页：网站无应答"},
     };
     for (const Reply& c : cases) {
@@ -69,10 +72,11 @@ TEST(ActivityLogging, ARequestIsNamedByItsPurposeOnWhateverHostsTheSiteIs) {
     moved.space = {Scheme::Http, "space.example.net", 80};
     moved.community = {Scheme::Http, "bbs.example.net", 80};
     const Reply cases[] = {
-        {"login", loginRecipe(moved, "demo", "pw"), "welcome", "登录：网站已接受"},
+        {"login", loginRecipe(moved, "demo", "pw"), "welcome", "登录：网站已接受（HTTP 200）"},
         {"friend page", friendPageRecipe(moved, 4), friendPage({{"a", 1}}, false),
-         "好友页 4：1 个好友"},
-        {"post", messagePostRecipe(moved, 20001, "hi"), "留言成功了"_gbk, "留言给 20001：留言成功"},
+         "好友页 4：1 个好友（HTTP 200）"},
+        {"post", messagePostRecipe(moved, 20001, "hi"), "留言成功了"_gbk,
+         "留言给 20001：留言成功（HTTP 200）"},
     };
     for (const Reply& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +111,39 @@ TEST(ActivityLogging, AnUnreadableReplyNamesItsReason) {
     }
 }
 
+// An error status is the site's failure whatever the body says: the line is an error that
+// names the status, never the verdict the body would give.
+TEST(ActivityLogging, AReplyWithAnErrorStatusIsAnErrorThatNamesIt) {
+    const SiteProfile site;
+    const struct {
+        Recipe recipe;
+        const char* urlPart;
+        int status;
+        const char* line;
+    } cases[] = {
+        {loginRecipe(site, "demo", "pw"), "/login.aspx", 502, "错误：登录：网站出错（HTTP 502）"},
+        {friendPageRecipe(site, 2), "page=2", 503, "错误：好友页 2：网站出错（HTTP 503）"},
+        {messagePostRecipe(site, 20001, "hi"), "writeMsgJs", 404,
+         "错误：留言给 20001：网站出错（HTTP 404）"},
+        {checkinPageRecipe(site), "task_detail", 500, "错误：打卡任务页：网站出错（HTTP 500）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        FakeRequests fake;
+        fake.respond = [](const SentRequest&) {
+            return std::optional<std::string>("留言成功了 <title>我的好友</title>"_gbk);
+        };
+        fake.statuses[c.urlPart] = c.status;
+        MemoryLog log;
+        LoggingRequestFactory requests(fake, log);
+        ProgramState state;
+        state.request = requests.create();
+        sendRecipe(state, c.recipe);
+        EXPECT_THAT(log.lines, ElementsAre(c.line));
+        EXPECT_EQ(state.request->status(), c.status) << "the status passes through unchanged";
+    }
+}
+
 TEST(ActivityLogging, TheLoginsPasswordAndTheSitesCookiesNeverReachTheLog) {
     const SiteProfile site;
     FakeRequests fake;
@@ -125,7 +162,7 @@ TEST(ActivityLogging, TheLoginsPasswordAndTheSitesCookiesNeverReachTheLog) {
         EXPECT_EQ(line.find("pa"), std::string::npos) << line;
         EXPECT_EQ(line.find("abc123"), std::string::npos) << line;
     }
-    EXPECT_EQ(log.lines.back(), "请求 GET http://127.0.0.1:18082/x：已应答");
+    EXPECT_EQ(log.lines.back(), "请求 GET http://127.0.0.1:18082/x：已应答（HTTP 200）");
 }
 
 TEST(ActivityLogging, StatusesBoxesAndPagesAreLoggedAsShown) {

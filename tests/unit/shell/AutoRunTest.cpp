@@ -109,11 +109,11 @@ TEST(AutoRun, RunsEveryStepAPersonWouldAndSignsOut) {
     EXPECT_THAT(u.window.trace(), ::testing::Contains("tick 选择框_留言 on"));
 
     EXPECT_THAT(u.log.lines, ::testing::IsSupersetOf({
-                                 "登录：网站已接受",
-                                 "好友页 1：1 个好友",
-                                 "留言给 101：留言成功",
+                                 "登录：网站已接受（HTTP 200）",
+                                 "好友页 1：1 个好友（HTTP 200）",
+                                 "留言给 101：留言成功（HTTP 200）",
                                  "保存设置：留言开始数 = 1",
-                                 "打卡任务页：2 个用户",
+                                 "打卡任务页：2 个用户（HTTP 200）",
                                  "提示框：好友漫游完成！你可点击-打卡随机漫游按钮-访问 → 确定",
                                  "提示框：你已退出登陆！窗口即将关闭 → 确定",
                              }));
@@ -202,6 +202,29 @@ TEST(AutoRun, EndsAtOnceWithItsOwnStatusWhenItCannotLogIn) {
                   "自动运行中止（退出码 " + std::to_string(static_cast<int>(c.expected)) + "）：" +
                       std::string(autoExitReason(c.expected)));
     }
+}
+
+// A sign-in host whose site is down behind its front server answers, with an error status: no
+// login, nothing saved, the keyring not written, and the status said in the reason line.
+TEST(AutoRun, ALoginAnsweredWithAnErrorStatusEndsAsANetworkFailure) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n留言内容=hi\r\n", "pw");
+    int keyringJobs = 0;
+    u.passwords.onJob = [&] { ++keyringJobs; };
+    u.site.respond = [](const SentRequest&) {
+        return std::optional<std::string>("<html>502 Bad Gateway</html>");
+    };
+    u.site.statuses["/login.aspx"] = 502;
+
+    EXPECT_EQ(u.runAfterStart(), AutoExit::NetworkFailure);
+
+    EXPECT_EQ(u.site.sent.size(), 1u);
+    EXPECT_TRUE(u.window.isClosed());
+    EXPECT_EQ(keyringJobs, 1) << "the password read at start, and no write after the login";
+    EXPECT_TRUE(u.log.containing("保存设置").empty()) << "nothing saved";
+    EXPECT_TRUE(u.log.containing("网站已接受").empty());
+    EXPECT_THAT(u.log.lines, ::testing::Contains("错误：登录：网站出错（HTTP 502）"));
+    EXPECT_EQ(u.log.lines.back(), "自动运行中止（退出码 4）：网络故障：登录主机出错（HTTP 502）");
 }
 
 // Where no keyring runs at all, logging in once in the window cannot help: the run says what
