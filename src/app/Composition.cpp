@@ -5,6 +5,7 @@
 
 #include "app/DemoRun.h"
 #include "app/StartOptions.h"
+#include "app/UnattendedTray.h"
 #include "platform/system/Activation.h"
 #include "platform/system/DailySchedule.h"
 #include "platform/system/DesktopNotification.h"
@@ -90,7 +91,10 @@ DailySchedule* Composition::dailySchedule(const CompositionSetup& setup) {
 }
 
 void Composition::runTheDay() {
+    UnattendedTray tray(m_window, m_autoRun);
+    tray.show();
     const AutoExit code = m_autoRun.run();
+    tray.hide();
     m_exitCode = static_cast<int>(code);
     // Whoever set the run up hears how the day went, without opening the log.
     const QString title = code == AutoExit::Done ? QStringLiteral("Tavimo：今天的自动运行已完成")

@@ -40,6 +40,8 @@ std::string daySummary(const Tally& tally) {
         line += "，网站未确认 " + std::to_string(tally.postsNotConfirmed) + " 条";
     if (tally.dailyLimitReached) line += "，已到每天 100 条的上限";
     line += "；打卡用户 " + std::to_string(tally.checkinUsers) + " 个";
+    if (tally.pagesNotRead > 0)
+        line += "；网站出错、没能读取的页面 " + std::to_string(tally.pagesNotRead) + " 个";
     return line;
 }
 

@@ -16,6 +16,7 @@ struct Tally {
     int postsNotConfirmed = 0;
     bool dailyLimitReached = false;
     int checkinUsers = 0;
+    int pagesNotRead = 0;  // friend pages or the check-in page the site answered with an error
 
     int blogsNotOpenedCount() const;
     // "没有应答 2，证书不受信任 1" (UTF-8).
@@ -30,7 +31,7 @@ std::string notOpenedBecause(const PageOutcome& outcome);
 void countBlogVisit(Window& window, Tally& tally);
 
 // The day in one line (UTF-8): blogs opened and not, posts accepted, not confirmed and the
-// daily limit, check-in users.
+// daily limit, check-in users, pages the site failed to give.
 std::string daySummary(const Tally& tally);
 
 }  // namespace tavimo

@@ -23,14 +23,23 @@ std::string_view autoExitReason(AutoExit code) {
         case AutoExit::Interrupted:
             return "窗口在自动运行结束前被关闭";
         case AutoExit::NotAllReached:
-            return "自动运行结束，但有博客没能在网页框中打开，网站没有记下这些访问";
+            return "自动运行结束，但有的博客没能打开或有的页面网站没有给出，网站没有见到全部的访问";
         case AutoExit::NoInstanceLock:
             return "无法建立防止重复运行的锁，这次不再启动";
     }
     return "";
 }
 
+void AutoRun::requestStop() {
+    if (!m_running || m_stopRequested) return;
+    m_stopRequested = true;
+    m_log.line("从桌面停止自动运行：当前好友之后结束");
+    m_program.clicked(Unit::按钮_停止留言);
+    m_program.clicked(Unit::按钮_停止好友漫游);
+}
+
 AutoExit AutoRun::run() {
+    m_running = true;
     m_log.line("自动运行开始");
     AutoExit code;
     try {
@@ -38,6 +47,7 @@ AutoExit AutoRun::run() {
     } catch (const WindowClosed&) {
         code = end(AutoExit::Interrupted);
     }
+    m_running = false;
     m_log.line(daySummary(m_program.context().tally));
     return code;
 }
@@ -60,19 +70,25 @@ AutoExit AutoRun::steps() {
                    "网络故障：登录主机出错（HTTP " + std::to_string(status) + "）");
     if (!m_seen.wasShown("登录成功,开始获取好友列表！"_gbk)) return end(AutoExit::LoginRefused);
 
-    if (!w.editText(Unit::编辑框_留言内容).empty()) {
+    if (!w.editText(Unit::编辑框_留言内容).empty() && !m_stopRequested) {
         w.setTicked(Unit::选择框_留言, true);
         m_program.clicked(Unit::按钮_开始留言);
     }
-    m_program.clicked(Unit::按钮_随机漫游);
+    if (!m_stopRequested) m_program.clicked(Unit::按钮_随机漫游);
     // Now captioned 注销: signs out at the site and closes the window.
     m_program.clicked(Unit::按钮_登陆);
-    // A visit the page view could not open is one the site never saw: not a done day.
+    if (m_stopRequested) return end(AutoExit::Interrupted, "自动运行被停止（从桌面）");
+    // A visit the page view could not open is one the site never saw, and a page the site
+    // failed to give left friends or users out: not a done day.
     const Tally& tally = m_program.context().tally;
-    if (tally.blogsNotOpenedCount() > 0) {
-        return end(AutoExit::NotAllReached, std::string(autoExitReason(AutoExit::NotAllReached)) +
-                                                "：" + std::to_string(tally.blogsNotOpenedCount()) +
-                                                " 个（" + tally.whyNotOpened() + "）");
+    if (tally.blogsNotOpenedCount() > 0 || tally.pagesNotRead > 0) {
+        std::string why(autoExitReason(AutoExit::NotAllReached));
+        if (tally.blogsNotOpenedCount() > 0)
+            why += "：博客 " + std::to_string(tally.blogsNotOpenedCount()) + " 个（" +
+                   tally.whyNotOpened() + "）";
+        if (tally.pagesNotRead > 0)
+            why += "；网站出错的页面 " + std::to_string(tally.pagesNotRead) + " 个";
+        return end(AutoExit::NotAllReached, why);
     }
     return end(AutoExit::Done);
 }

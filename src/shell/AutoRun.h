@@ -20,7 +20,7 @@ enum class AutoExit : int {
     AlreadyRunning = 5,  // another Tavimo of this user is running
     Interrupted = 6,     // the window was closed before the run ended
     NoInstanceLock = 7,  // the lock that keeps one Tavimo per user cannot be made
-    NotAllReached = 8,   // the day ran, but blogs the page view could not open went uncredited
+    NotAllReached = 8,   // the day ran, but not all of it reached the site (blogs, pages)
 };
 
 // One line that says why a run ended so (UTF-8).
@@ -41,6 +41,11 @@ public:
     // summary is the last line of the log.
     AutoExit run();
 
+    // A person stops the day from the desktop (the tray): as the stop buttons do, the running
+    // phase ends after the current friend; no later phase starts, and the run signs out.
+    void requestStop();
+    bool running() const { return m_running; }
+
 private:
     AutoExit steps();
     // Ends with `code`; `why` says more than the code's own reason when given.
@@ -49,6 +54,8 @@ private:
     Program& m_program;
     UnattendedWindow& m_seen;
     ActivityLog& m_log;
+    bool m_running = false;
+    bool m_stopRequested = false;
 };
 
 }  // namespace tavimo

@@ -224,7 +224,33 @@ TEST(AutoRun, ALoginAnsweredWithAnErrorStatusEndsAsANetworkFailure) {
     EXPECT_TRUE(u.log.containing("保存设置").empty()) << "nothing saved";
     EXPECT_TRUE(u.log.containing("网站已接受").empty());
     EXPECT_THAT(u.log.lines, ::testing::Contains("错误：登录：网站出错（HTTP 502）"));
-    EXPECT_EQ(u.log.lines.back(), "自动运行中止（退出码 4）：网络故障：登录主机出错（HTTP 502）");
+    EXPECT_EQ(u.log.lines[u.log.lines.size() - 2],
+              "自动运行中止（退出码 4）：网络故障：登录主机出错（HTTP 502）");
+}
+
+// A friend page the site answered with an error left friends out: the day did not reach all of
+// them, and the summary says so.
+TEST(AutoRun, AFriendPageTheSiteFailedIsNotADoneDay) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n", "s3cret-pw");
+    u.site.statuses["myfriend.html?page=1"] = 503;
+    EXPECT_EQ(u.runAfterStart(), AutoExit::NotAllReached);
+    EXPECT_THAT(u.log.lines[u.log.lines.size() - 2], HasSubstr("网站出错的页面 1 个"));
+    EXPECT_THAT(u.log.lines.back(), HasSubstr("网站出错、没能读取的页面 1 个"));
+}
+
+// Stopped from the desktop while the messaging waits on a blog: that phase ends after the
+// current friend, no later phase starts, the run signs out, and the day is not a done one.
+TEST(AutoRun, AStopFromTheDesktopEndsTheDayAfterTheCurrentFriend) {
+    Unattended u;
+    u.save("[相关设置]\r\n帐号=demo\r\n留言内容=早上好\r\n留言开始数=0\r\n", "s3cret-pw");
+    u.window.at(10000, [&u] { u.autoRun.requestStop(); });
+    EXPECT_EQ(u.runAfterStart(), AutoExit::Interrupted);
+    EXPECT_EQ(u.site.sentTo("writeMsgJs").size(), 1u) << "the current friend's post goes out";
+    EXPECT_TRUE(u.site.sentTo("task_detail").empty()) << "no check-in roaming after a stop";
+    EXPECT_FALSE(u.window.linesStartingWith("navigate http://127.0.0.1:18085/quit.aspx").empty())
+        << "signed out";
+    EXPECT_EQ(u.files.load().startPosition, "1");
 }
 
 // Where no keyring runs at all, logging in once in the window cannot help: the run says what
