@@ -10,10 +10,12 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <cctype>
 #include <map>
 #include <optional>
 
 #include "access/Recipes.h"
+#include "app/ApplicationSetup.h"
 #include "integration/support/ProgramRig.h"
 #include "integration/support/RealServers.h"
 
@@ -39,9 +41,17 @@ public:
     }
 
 private:
-    static constexpr const char* kNames[] = {
-        "SSL_CERT_FILE", "SSL_CERT_DIR", "http_proxy", "https_proxy", "no_proxy",
-        "HTTP_PROXY",    "HTTPS_PROXY",  "NO_PROXY",   "all_proxy",   "ALL_PROXY"};
+    static constexpr const char* kNames[] = {"SSL_CERT_FILE",
+                                             "SSL_CERT_DIR",
+                                             "http_proxy",
+                                             "https_proxy",
+                                             "no_proxy",
+                                             "HTTP_PROXY",
+                                             "HTTPS_PROXY",
+                                             "NO_PROXY",
+                                             "all_proxy",
+                                             "ALL_PROXY",
+                                             "QTWEBENGINE_CHROMIUM_FLAGS"};
     std::vector<std::pair<const char*, QByteArray>> m_saved;
     QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
 };
@@ -171,6 +181,10 @@ TEST(RealServers, NginxAnswers502WhenTheSiteBehindItIsDown) {
         << front.nginx->accessLog();
 }
 
+std::string proxyUrl(const Squid& squid, const std::string& password) {
+    return "http://tavimo:" + password + "@127.0.0.1:" + std::to_string(squid.port());
+}
+
 TEST(RealServers, TheProxyAccountOfTheProxyUrlServesBothChannels) {
     struct Case {
         const char* name;
@@ -179,14 +193,15 @@ TEST(RealServers, TheProxyAccountOfTheProxyUrlServesBothChannels) {
     };
     const Case cases[] = {{"the account squid knows", "s3cret-Pass", true},
                           {"a password squid refuses", "wrong-Pass", false}};
+    // One squid for both: the page view's engine takes its route once per process.
+    Squid squid("tavimo", "s3cret-Pass");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Squid squid("tavimo", "s3cret-Pass");
-        const std::string proxy = "http://tavimo:" + std::string(c.password) +
-                                  "@127.0.0.1:" + std::to_string(squid.port());
+        const std::string proxy = proxyUrl(squid, c.password);
         // Loopback goes through the proxy only when told so.
         Environment environment(
             {{"http_proxy", proxy}, {"https_proxy", proxy}, {"no_proxy", "<-loopback>"}});
+        routePageViewAsRequests();
         ProgramRig rig;
         const demo::Authorities hosts = rig.site().authorities();
 
@@ -204,16 +219,68 @@ TEST(RealServers, TheProxyAccountOfTheProxyUrlServesBothChannels) {
             EXPECT_EQ(countLines(log, {login.c_str(), " 200 "}), 1) << log;
             EXPECT_GE(countLines(log, {visit.c_str(), "QtWebEngine"}), 1) << log;
         } else {
+            const size_t before = countLines(squid.accessLog(), {" 200 "});
             EXPECT_NE(rig.status(), kHarvested);
             EXPECT_TRUE(rig.site().status().logins.empty());
             loadInPageView(rig, "http://" + hosts.blog + "/10001");
             EXPECT_TRUE(rig.site().status().visits.empty());
-            EXPECT_EQ(countLines(squid.accessLog(), {"tavimo GET", " 200 "}), 0);
+            EXPECT_EQ(countLines(squid.accessLog(), {" 200 "}), before);
         }
         // The password never reaches the activity log.
         EXPECT_EQ(readFile(rig.logPath()).find(c.password), std::string::npos);
     }
 }
+
+// One no_proxy, one route for both channels. The engine reads its route once per process, so
+// each case runs in a process of its own.
+struct NoProxyCase {
+    const char* noProxy;
+    bool throughProxy;  // the demo site's 127.0.0.1 roles
+};
+
+void PrintTo(const NoProxyCase& c, std::ostream* out) { *out << "no_proxy=" << c.noProxy; }
+
+class NoProxyRoute : public ::testing::TestWithParam<NoProxyCase> {};
+
+TEST_P(NoProxyRoute, DecidesForTheRequestObjectAndThePageViewAlike) {
+    const NoProxyCase& c = GetParam();
+    Squid squid("tavimo", "s3cret-Pass");
+    const std::string proxy = proxyUrl(squid, "s3cret-Pass");
+    Environment environment(
+        {{"http_proxy", proxy}, {"https_proxy", proxy}, {"no_proxy", c.noProxy}});
+    routePageViewAsRequests();
+    ProgramRig rig;
+    const demo::Authorities hosts = rig.site().authorities();
+
+    rig.login();
+    EXPECT_EQ(rig.status(), kHarvested);
+    const int blog = rig.window().listValue(0);
+    const std::string url = blogUrl(rig.program().context().site, blog);
+    EXPECT_TRUE(loadInPageView(rig, url));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return credited(rig.site().status(), blog); }, 20000));
+
+    const std::string log = squid.accessLog();
+    const std::string login = "POST http://" + hosts.signIn + "/login.aspx";
+    const std::string visit = "GET " + url + " ";
+    EXPECT_EQ(countLines(log, {login.c_str()}) > 0, c.throughProxy) << log;
+    EXPECT_EQ(countLines(log, {visit.c_str(), "QtWebEngine"}) > 0, c.throughProxy) << log;
+    if (!c.throughProxy) EXPECT_EQ(countLines(log, {"http://127.0.0.1:"}), 0) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealServers, NoProxyRoute,
+    ::testing::Values(NoProxyCase{"*", false},  // every host direct, on both channels
+                      NoProxyCase{"<-loopback>,127.0.0.1", false},
+                      NoProxyCase{"<-loopback>,127.0.0.1:1", true},  // another port
+                      NoProxyCase{"<-loopback>,0.0.1", true},        // no part of an address
+                      NoProxyCase{"<-loopback>,127.0.0.0/8", false},
+                      NoProxyCase{"<-loopback>", true}),
+    [](const ::testing::TestParamInfo<NoProxyCase>& info) {
+        std::string name = "no_proxy_";
+        for (const char c : std::string(info.param.noProxy))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name + "_" + std::to_string(info.index);
+    });
 
 }  // namespace
 }  // namespace tavimo::test
