@@ -48,13 +48,21 @@ void WebOnlyPage::showProgramNote(const QString& html) {
     setHtml(html);
 }
 
-bool WebOnlyPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+bool WebOnlyPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     // setHtml arrives as inline data in the main frame.
     if (m_noteComing && isMainFrame && url.scheme() == u"data") {
         m_noteComing = false;
+        m_mainFrameUrl = url;
         return true;
     }
-    return mayLoad(url);
+    if (!mayLoad(url)) return false;
+    if (!isMainFrame) return true;  // the engine keeps plain http frames out of an https page
+    // A page reached over https never hands the session on to plain http.
+    if (type == NavigationTypeRedirect && m_mainFrameUrl.scheme() == u"https" &&
+        url.scheme() == u"http")
+        return false;
+    m_mainFrameUrl = url;
+    return true;
 }
 
 }  // namespace tavimo
