@@ -13,6 +13,8 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <regex>
+#include <sstream>
 
 #include "access/Recipes.h"
 #include "app/ApplicationSetup.h"
@@ -86,6 +88,16 @@ int countLines(const std::string& log, std::initializer_list<const char*> parts)
     return count;
 }
 
+// Lines of `log` naming `part` whose reply nginx compressed (a ratio, not "-", after the status).
+int gzippedLines(const std::string& log, const std::string& part) {
+    static const std::regex compressed(R"(" \d{3} \d+\.\d+ ")");
+    int count = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(part) != std::string::npos && std::regex_search(line, compressed)) ++count;
+    return count;
+}
+
 // The demo site behind nginx: every role's pages name nginx's https address for that role.
 struct SiteBehindNginx {
     std::vector<int> front;
@@ -149,10 +161,12 @@ TEST(RealServers, BothChannelsTrustTheSameCertificatesThroughNginx) {
             EXPECT_TRUE(loadInPageView(rig, front.blogUrl(blog)));
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return credited(front.site->status(), blog); }, 20000));
-            // Both channels spoke HTTP/2 with nginx, and its gzip came back readable: the
-            // friend count above and the credited visit.
+            // Both channels spoke HTTP/2 with nginx, and read its gzip: the friend pages and
+            // the blog went out compressed.
             const std::string log = front.nginx->accessLog();
             EXPECT_GE(countLines(log, {"HTTP/2.0", "/login.aspx"}), 1) << log;
+            EXPECT_EQ(gzippedLines(log, "/friend/myfriend.html"), 3) << log;
+            EXPECT_GE(gzippedLines(log, "GET /" + std::to_string(blog) + " "), 1) << log;
             EXPECT_GE(countLines(log, {"HTTP/2.0", ("GET /" + std::to_string(blog)).c_str(),
                                        "QtWebEngine"}),
                       1)

@@ -43,7 +43,8 @@ protected:
 };
 
 // nginx: one TLS server per listed port, HTTP/2 and gzip on, each handing its requests on to
-// the demo site's port of the same place in `upstreams`. The access log tells the protocol,
+// the demo site's port of the same place in `upstreams` (asking for plain replies there, so
+// that the compression is nginx's own). The access log tells the protocol,
 // the request, the status and the client.
 class Nginx : public ServerProcess {
 public:
