@@ -123,7 +123,8 @@ Nginx::Nginx(const std::vector<int>& ports, const std::vector<int>& upstreams,
                 ";\n    ssl_certificate_key " + certificate.second +
                 ";\n    location / {\n      proxy_pass http://127.0.0.1:" +
                 std::to_string(upstreams[i]) +
-                ";\n      proxy_set_header Host $http_host;\n      proxy_set_header Accept-Encoding \"\";\n    }\n  }\n";
+                ";\n      proxy_set_header Host $http_host;\n      proxy_set_header "
+                "Accept-Encoding \"\";\n    }\n  }\n";
     }
     conf += "}\n";
     writeFile(dir / "nginx.conf", conf);
