@@ -13,6 +13,7 @@ packages=(
   appstream desktop-file-utils dpkg-dev file man-db lintian
   systemd
   openssl
+  nginx-light squid apache2-utils
 )
 
 "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QTranslator>
 
+#include "platform/network/EngineProxyFlags.h"
 #include "platform/window/PageViewDrawing.h"
 
 namespace tavimo {
@@ -45,12 +46,22 @@ void quietEngineStart() {
 
 }  // namespace
 
+void routePageViewAsRequests() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // Proxy flags a person gave the engine stay its own.
+    if (flags.contains("--proxy-server") || flags.contains("--no-proxy-server")) return;
+    const QByteArray route = engineProxyFlags(readProxyEnvironment());
+    if (route.isEmpty()) return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + ' ' + route).trimmed());
+}
+
 void setUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Tavimo"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.brenhold.Tavimo"));
     drawPageViewWithoutSoftwareOpenGl();
     loadQtTranslations(app);
     pageViewInTheSameLanguage();
+    routePageViewAsRequests();
     quietEngineStart();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program's one network manager: the request object, the update download and the host
-// test all go through it, along the system's proxy route and, when a page view's profile is
-// given, with the cookie jar the page view shares.
+// test all go through it, along the system's proxy route, trusting the system's certificates
+// (with SSL_CERT_FILE / SSL_CERT_DIR) and, when a page view's profile is given, with the cookie
+// jar the page view shares.
 #include <QNetworkAccessManager>
 
 class QWebEngineProfile;

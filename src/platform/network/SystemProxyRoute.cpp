@@ -1,30 +1,37 @@
 #include "platform/network/SystemProxyRoute.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QtGlobal>
+
+#include "platform/network/ProxyEnvironment.h"
 
 namespace tavimo {
 namespace {
 
-bool isLoopback(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-        host.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive))
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-bool loopbackForcedThroughProxy() {
-    const QByteArray noProxy =
-        qEnvironmentVariable("no_proxy", qEnvironmentVariable("NO_PROXY")).toLatin1();
-    return noProxy.contains("<-loopback>");
+QNetworkProxy proxyOf(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    const auto type = scheme.startsWith(QLatin1String("socks")) ? QNetworkProxy::Socks5Proxy
+                                                                : QNetworkProxy::HttpProxy;
+    return QNetworkProxy(type, url.host(), static_cast<quint16>(url.port(1080)), url.userName(),
+                         url.password());
 }
 
 }  // namespace
 
 QList<QNetworkProxy> SystemProxyRoute::queryProxy(const QNetworkProxyQuery& query) {
-    if (isLoopback(query.peerHostName()) && !loopbackForcedThroughProxy())
+    // Read at every query: a variable set for one test case is the next request's route.
+    const ProxyEnvironment environment = readProxyEnvironment();
+    const QString scheme = query.protocolTag().toLower();
+    const int port = query.peerPort() >= 0 ? query.peerPort() : (scheme == u"https" ? 443 : 80);
+    if (environment.setsProxy()) {
+        QUrl target;
+        target.setScheme(scheme);
+        target.setHost(query.peerHostName());
+        target.setPort(port);
+        const QUrl proxy = environment.proxyFor(target);
+        if (proxy.isEmpty()) return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return {proxyOf(proxy)};
+    }
+    if (environment.goesDirect(query.peerHostName(), port))
         return {QNetworkProxy(QNetworkProxy::NoProxy)};
     return systemProxyForQuery(query);
 }

@@ -2,6 +2,11 @@
 // The page view's page: it shows web pages and nothing else. A site's page can neither send it
 // to a local file or to inline data, nor hand a link of another scheme to the desktop. The
 // program's own links and the update offer go to the browser through the desktop instead.
+// It trusts the certificates the request object trusts, answers the proxy with the account
+// the proxy URL gives, and follows no redirect from https down to http, as the request object:
+// what one channel reaches the other reaches, and what one refuses the other refuses.
+#include <QSet>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 
 namespace tavimo {
@@ -23,7 +28,12 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
+    void trustAsTheRequestObject(const QWebEngineCertificateError& error);
+    void answerProxy(const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost);
+
     bool m_noteComing = false;
+    QUrl m_mainFrameUrl;         // the last hop the main frame was let to load
+    QSet<QString> m_proxyAsked;  // per load: a refused account is not offered again
 };
 
 }  // namespace tavimo

@@ -6,11 +6,13 @@
 
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTest>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <atomic>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "integration/support/ProgramRig.h"
 #include "platform/network/NetworkRequestObject.h"
 #include "platform/network/SystemProxyRoute.h"
+#include "platform/window/WebOnlyPage.h"
 
 namespace tavimo::test {
 namespace {
@@ -164,6 +167,57 @@ TEST_F(HttpsSite, ARedirectFromHttpsToHttpIsNotFollowed) {
         EXPECT_EQ(request.responseBody(), "");
         EXPECT_FALSE(request.answered());
     }  // the manager closes its connections: the servers stop at once
+    plain.stop();
+    secure.stop();
+    plainThread.join();
+    secureThread.join();
+    EXPECT_EQ(plainHits, 0);
+}
+
+// The page view refuses the same redirect the request object refuses, and follows the rest.
+TEST_F(HttpsSite, ThePageViewFollowsNoRedirectFromHttpsToHttp) {
+    trust(certificate);
+    httplib::Server plain;
+    std::atomic<int> plainHits = 0;
+    plain.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        ++plainHits;
+        res.set_content("plain", "text/plain");
+    });
+    const int plainPort = plain.bind_to_any_port("127.0.0.1");
+    httplib::SSLServer secure(certificate.cert.c_str(), certificate.key.c_str());
+    ASSERT_TRUE(secure.is_valid());
+    std::atomic<int> pageHits = 0;
+    secure.Get("/down", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort) + "/", 302);
+    });
+    secure.Get("/up", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/page", 302);
+    });
+    secure.Get("/page", [&](const httplib::Request&, httplib::Response& res) {
+        ++pageHits;
+        res.set_content("secure page", "text/plain");
+    });
+    const int securePort = secure.bind_to_any_port("127.0.0.1");
+    std::thread plainThread([&] { plain.listen_after_bind(); });
+    std::thread secureThread([&] { secure.listen_after_bind(); });
+    while (!plain.is_running() || !secure.is_running()) std::this_thread::yield();
+
+    {
+        QWebEngineProfile profile;
+        WebOnlyPage page(&profile);
+        const auto load = [&](const char* path) {
+            QSignalSpy finished(&page, &QWebEnginePage::loadFinished);
+            page.load(QUrl(QStringLiteral("https://127.0.0.1:%1%2")
+                               .arg(securePort)
+                               .arg(QString::fromLatin1(path))));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000)) << path;
+        };
+        load("/up");
+        EXPECT_EQ(pageHits, 1);
+        EXPECT_EQ(page.url().path(), QStringLiteral("/page"));
+        load("/down");
+        EXPECT_NE(page.url().scheme(), QStringLiteral("http"));
+    }
     plain.stop();
     secure.stop();
     plainThread.join();
