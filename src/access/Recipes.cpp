@@ -50,7 +50,8 @@ Recipe loginRecipe(const SiteProfile& site, const std::string& account,
             {kFormContentType,
              {"Referer", site.url(Role::Space, "/default.html")},
              {"Referer", site.url(Role::Space, "/myhome.html")}},
-            "username=" + urlEncode(account) + "&password=" + urlEncode(password) + "&gourl=",
+            "username=" + urlEncode(siteForm(account)) +
+                "&password=" + urlEncode(siteForm(password)) + "&gourl=",
             {RequestPurpose::Kind::Login}};
 }
 
@@ -69,7 +70,7 @@ Recipe messagePostRecipe(const SiteProfile& site, std::int32_t ownerId,
     return {"POST",
             site.url(Role::Community, "/rest/writeMsgJs.aspx?act=add"),
             {kFormContentType, {"Referer", homeUpToId + id}},
-            "iptTxtcontentMSG=" + urlEncode(message) + "&ParentUserID=" + id +
+            "iptTxtcontentMSG=" + urlEncode(siteForm(message)) + "&ParentUserID=" + id +
                 "&goUrl=" + escapeAddressPunctuation(homeUpToId) + id +
                 "&quotetxt=&replysort=0&qUserName=&qUserID=&repPostTime=&hasVistedUserName="
                 "&divEmotionsName=EmotionsDivMSG&iptTxtcontentName=iptTxtcontentMSG",

@@ -108,15 +108,16 @@ SiteProfile AppSettings::siteProfile() const {
 }
 
 void AppSettings::saveAccount(const std::string& account) {
-    note(m_config.write(mainSection(), accountKey(), account));
+    note(m_config.write(mainSection(), accountKey(), storedForm(account)));
 }
 
 void AppSettings::savePassword(const std::string& account, const std::string& password,
                                PasswordStore::Stored done) {
     // The answer may come after this object is gone: it works on a copy of the file's name
     // and keeps its notes in a list it shares.
+    // The keyring holds the text itself, under the account as config.ini holds it.
     m_passwords.save(
-        account, password,
+        storedForm(account), storedForm(password),
         [config = m_config, problems = m_problems, done = std::move(done)](bool kept) mutable {
             // An older file's plain-text password is stale once another one has
             // been typed and must not stay in clear: it goes once the keyring
@@ -129,7 +130,7 @@ void AppSettings::savePassword(const std::string& account, const std::string& pa
 }
 
 void AppSettings::saveMessage(const std::string& message) {
-    note(m_config.write(mainSection(), messageKey(), message));
+    note(m_config.write(mainSection(), messageKey(), storedForm(message)));
 }
 
 void AppSettings::saveStartPosition(const std::string& decimal) {

@@ -30,6 +30,18 @@ char32_t codePointOf(std::string_view utf8) {
     return code;
 }
 
+// The UTF-8 of a code point from U+0080 on; empty for a surrogate or one past Unicode.
+std::string utf8Of(std::uint32_t code) {
+    const auto byte = [](std::uint32_t b) { return static_cast<char>(b); };
+    if (code < 0x80 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {};
+    if (code < 0x800) return {byte(0xC0 | (code >> 6)), byte(0x80 | (code & 0x3F))};
+    if (code < 0x10000)
+        return {byte(0xE0 | (code >> 12)), byte(0x80 | ((code >> 6) & 0x3F)),
+                byte(0x80 | (code & 0x3F))};
+    return {byte(0xF0 | (code >> 18)), byte(0x80 | ((code >> 12) & 0x3F)),
+            byte(0x80 | ((code >> 6) & 0x3F)), byte(0x80 | (code & 0x3F))};
+}
+
 // GB18030 is GBK plus a four-byte form for everything GBK lacks, and it moved "€" from GBK's
 // 0x80 to A2E3. A browser on a GBK page sends GBK's own byte for "€" and a character
 // reference for whatever needs the four-byte form, which a GBK site cannot read.
@@ -86,5 +98,36 @@ std::string gbkToUtf8(std::string_view gbk) {
 }
 
 std::string utf8ToGbk(std::string_view utf8) { return asBrowserGbk(utf8ToGb18030(utf8)); }
+
+std::string siteForm(std::string_view gbk) { return asBrowserGbk(gbk); }
+
+std::string storedForm(std::string_view gbk) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < gbk.size()) {
+        const std::size_t start = gbk.find("&#", at);
+        const std::size_t end = start == std::string_view::npos ? start : gbk.find(';', start);
+        if (end == std::string_view::npos) break;
+        out.append(gbk.substr(at, start - at));
+        const std::string_view digits = gbk.substr(start + 2, end - start - 2);
+        std::uint32_t code = 0;
+        bool decimal = !digits.empty() && digits.size() <= 7;
+        for (const char d : digits) {
+            decimal = decimal && d >= '0' && d <= '9';
+            if (decimal) code = code * 10 + static_cast<std::uint32_t>(d - '0');
+        }
+        // Only a character GBK lacks (one whose own reference the browser would send) turns
+        // back into itself; anything else was typed as it stands.
+        const std::string character = decimal ? utf8Of(code) : std::string();
+        if (!character.empty() && utf8ToGbk(character) == gbk.substr(start, end - start + 1)) {
+            out += utf8ToGb18030(character);
+        } else {
+            out.append(gbk.substr(start, end - start + 1));
+        }
+        at = end + 1;
+    }
+    out.append(gbk.substr(std::min(at, gbk.size())));
+    return out;
+}
 
 }  // namespace tavimo

@@ -15,6 +15,15 @@ std::string gbkToUtf8(std::string_view gbk);
 // every character it does not. Decoding reads both bytes back; the reference stays as it is.
 std::string utf8ToGbk(std::string_view utf8);
 
+// What the program stores (config.ini, the keyring) holds the characters GBK lacks themselves,
+// in GB18030's four-byte form, so that they read back as they were typed: each "&#NNNN;" of
+// such a character becomes the character. A reference to a character GBK has stays as it is.
+std::string storedForm(std::string_view gbk);
+
+// What goes to the site: GB18030's four-byte characters as the references a browser on a GBK
+// page sends ("&#128512;"). Text in GBK alone passes unchanged.
+std::string siteForm(std::string_view gbk);
+
 // "登录成功"_gbk: the program's own texts and markers are written in UTF-8 source and
 // used as the GBK bytes the site and the settings file hold.
 inline std::string operator""_gbk(const char* utf8, std::size_t length) {

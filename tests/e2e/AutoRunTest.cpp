@@ -246,26 +246,9 @@ TEST(AutoRun, WithoutASavedPasswordItEndsAtOnceWithStatus2) {
     EXPECT_EQ(user.config(), before) << "nothing saved";
 }
 
-TEST(AutoRun, WithTheSignInHostDownItEndsWithStatus4) {
-    demo::DemoSiteOptions options = aShortDay();
-    options.authorities.signIn = "127.0.0.1:" + std::to_string(test::closedPort());
-    demo::DemoSite site(options);
-    ASSERT_TRUE(site.start());
-    User user(site.authorities());
-    user.writeConfig("帐号=demo\r\n留言内容=hi\r\n");
-    const std::string before = user.config();
-
-    const Finished f = user.runAuto("demo123");
-    if (f.exitCode == kNoKeyring) GTEST_SKIP() << "no gnome-keyring-daemon:\n" << f.output;
-    EXPECT_EQ(f.exitCode, 4) << f.output;
-    EXPECT_NE(f.output.find("网络故障：登录主机没有应答"), std::string::npos) << f.output;
-    EXPECT_LT(f.took, 60s);
-    EXPECT_TRUE(site.status().posts.empty());
-    EXPECT_EQ(user.config(), before) << "nothing saved";
-}
-
-// nginx in front of a site that is down answers, with 502 Bad Gateway: that is no login.
-TEST(AutoRun, WithTheSiteDownBehindItsFrontServerItEndsWithStatus4) {
+// A sign-in host that does not answer, and the front server (nginx) of a site that is down,
+// which answers 502 Bad Gateway: neither is a login, nothing is saved, and the run says which.
+TEST(AutoRun, WhenTheSignInHostFailsItEndsWithStatus4) {
     test::LocalHost frontServer([](httplib::Server& server) {
         server.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
             res.status = 502;
@@ -274,24 +257,39 @@ TEST(AutoRun, WithTheSiteDownBehindItsFrontServerItEndsWithStatus4) {
             return httplib::Server::HandlerResponse::Handled;
         });
     });
-    demo::DemoSiteOptions options = aShortDay();
-    options.authorities.signIn = frontServer.authority();
-    demo::DemoSite site(options);
-    ASSERT_TRUE(site.start());
-    User user(site.authorities());
-    user.writeConfig("帐号=demo\r\n留言内容=hi\r\n");
-    const std::string before = user.config();
+    const struct {
+        const char* what;
+        std::string signIn;
+        std::vector<std::string> said;  // on stderr
+    } cases[] = {
+        {"down", "127.0.0.1:" + std::to_string(test::closedPort()), {"网络故障：登录主机没有应答"}},
+        {"502 from its front server",
+         frontServer.authority(),
+         {"错误：登录：网站出错（HTTP 502）", "网络故障：登录主机出错（HTTP 502）"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        demo::DemoSiteOptions options = aShortDay();
+        options.authorities.signIn = c.signIn;
+        demo::DemoSite site(options);
+        ASSERT_TRUE(site.start());
+        User user(site.authorities());
+        user.writeConfig("帐号=demo\r\n留言内容=hi\r\n");
+        const std::string before = user.config();
 
-    const Finished f = user.runAuto("demo123");
-    if (f.exitCode == kNoKeyring) GTEST_SKIP() << "no gnome-keyring-daemon:\n" << f.output;
-    EXPECT_EQ(f.exitCode, 4) << f.output;
-    EXPECT_NE(f.output.find("错误：登录：网站出错（HTTP 502）"), std::string::npos) << f.output;
-    EXPECT_NE(f.output.find("网络故障：登录主机出错（HTTP 502）"), std::string::npos) << f.output;
-    const std::string log = user.log().empty() ? "" : readAll(user.log());
-    EXPECT_EQ(log.find("网站已接受"), std::string::npos) << log;
-    EXPECT_EQ(log.find("保存设置"), std::string::npos) << log;
-    EXPECT_TRUE(site.status().friendPages.empty());
-    EXPECT_EQ(user.config(), before) << "nothing saved";
+        const Finished f = user.runAuto("demo123");
+        if (f.exitCode == kNoKeyring) GTEST_SKIP() << "no gnome-keyring-daemon:\n" << f.output;
+        EXPECT_EQ(f.exitCode, 4) << f.output;
+        for (const std::string& line : c.said)
+            EXPECT_NE(f.output.find(line), std::string::npos) << line << "\n" << f.output;
+        EXPECT_LT(f.took, 60s);
+        const std::string log = user.log().empty() ? "" : readAll(user.log());
+        EXPECT_EQ(log.find("网站已接受"), std::string::npos) << log;
+        EXPECT_EQ(log.find("保存设置"), std::string::npos) << log;
+        EXPECT_TRUE(site.status().friendPages.empty());
+        EXPECT_TRUE(site.status().posts.empty());
+        EXPECT_EQ(user.config(), before) << "nothing saved";
+    }
 }
 
 // A first Tavimo of the same user, for a person, off screen and without a keyring.

@@ -122,7 +122,10 @@ DailySchedule::Run DailySchedule::systemctl(const QStringList& arguments) const 
 DailySchedule::State DailySchedule::current() const {
     State state;
     QFile dropIn(dropInPath());
-    if (dropIn.open(QIODevice::ReadOnly)) {
+    // Only the file itself: a pipe in its place would hold the preferences until someone
+    // wrote to it.
+    const QFileInfo info(dropInPath());
+    if (info.isFile() && !info.isSymLink() && dropIn.open(QIODevice::ReadOnly)) {
         static const QRegularExpression kTime(
             QStringLiteral("^OnCalendar=\\*-\\*-\\* (\\d\\d):(\\d\\d)"),
             QRegularExpression::MultilineOption);

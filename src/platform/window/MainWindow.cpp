@@ -135,6 +135,27 @@ void MainWindow::connectEvents() {
         });
     }
     connect(m_pageView->page(), &QWebEnginePage::loadingChanged, this, &MainWindow::followLoading);
+    // The engine does not always report a load that replaced one still running: its end, with
+    // the page at the address sent for, is the outcome then.
+    connect(m_pageView->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (m_pageOutcome.state != PageOutcome::State::Loading || m_pageLoad == PageLoad::None)
+            return;
+        if (!m_pageView->page()->url().matches(m_awaitedPage, QUrl::StripTrailingSlash)) return;
+        if (ok) {
+            m_pageLoad = PageLoad::Ended;
+            m_pageOutcome = {PageOutcome::State::Loaded, {}};
+            return;
+        }
+        // A failure's reason comes with the load's own report, just after: only without one
+        // does the failure stand bare.
+        QTimer::singleShot(kReasonPatienceMs, this, [this, navigation = m_navigations] {
+            if (navigation != m_navigations || m_pageOutcome.state != PageOutcome::State::Loading)
+                return;
+            m_pageLoad = PageLoad::Ended;
+            m_pageOutcome = {PageOutcome::State::Failed, "未能打开"};
+            emit pageOutcomeKnown();
+        });
+    });
     connect(m_donate, &HyperlinkBox::activated, this, [this](const QString& target) {
         if (m_handlers.openUrl) run([&] { m_handlers.openUrl(target.toStdString()); });
     });

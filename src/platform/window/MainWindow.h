@@ -97,6 +97,10 @@ public:
     void hideProgress() override;
     void closeWindow() override;
 
+signals:
+    // The page last sent for has ended loading, found out late (see pageOutcome).
+    void pageOutcomeKnown();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -144,6 +148,8 @@ private:
     QUrl m_awaitedPage;
     PageLoad m_pageLoad = PageLoad::None;
     PageOutcome m_pageOutcome;  // of the page last navigated to
+    int m_navigations = 0;      // counts the pages sent for, so a late report finds its own
+    static constexpr int kReasonPatienceMs = 200;
     std::vector<QEventLoop*> m_delayLoops;
     std::vector<QPointer<QMessageBox>> m_openBoxes;
 };

@@ -161,6 +161,7 @@ void MainWindow::navigate(const Text& url) {
     m_awaitedPage = QUrl::fromEncoded(encoded);
     m_pageLoad = PageLoad::Requested;
     m_pageOutcome = {};
+    ++m_navigations;
     m_pageView->setUrl(m_awaitedPage);
 }
 
@@ -175,9 +176,12 @@ PageOutcome MainWindow::pageOutcome() {
         QTimer patience;
         patience.setSingleShot(true);
         connect(&patience, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(m_pageView->page(), &QWebEnginePage::loadingChanged, &loop, [this, &loop] {
+        const auto ended = [this, &loop] {
             if (m_pageOutcome.state != PageOutcome::State::Loading) loop.quit();
-        });
+        };
+        connect(m_pageView->page(), &QWebEnginePage::loadingChanged, &loop, ended);
+        connect(m_pageView->page(), &QWebEnginePage::loadFinished, &loop, ended);
+        connect(this, &MainWindow::pageOutcomeKnown, &loop, ended);
         patience.start(kLoadPatienceMs);
         m_delayLoops.push_back(&loop);
         loop.exec();

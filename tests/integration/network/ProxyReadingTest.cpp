@@ -5,34 +5,13 @@
 
 #include <QNetworkProxy>
 
+#include "integration/support/ProxyVariables.h"
 #include "platform/network/EngineProxyFlags.h"
 #include "platform/network/ProxyEnvironment.h"
 #include "platform/network/SystemProxyRoute.h"
 
 namespace tavimo::test {
 namespace {
-
-// Sets the proxy variables for one case and puts back what was there.
-class ProxyVariables {
-public:
-    explicit ProxyVariables(std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (const char* name : kNames) {
-            if (qEnvironmentVariableIsSet(name)) m_saved.emplace_back(name, qgetenv(name));
-            qunsetenv(name);
-        }
-        for (const auto& [name, value] : values) qputenv(name, value);
-    }
-    ~ProxyVariables() {
-        for (const char* name : kNames) qunsetenv(name);
-        for (const auto& [name, value] : m_saved) qputenv(name, value);
-    }
-
-private:
-    static constexpr const char* kNames[] = {"http_proxy", "https_proxy", "no_proxy",
-                                             "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY",
-                                             "all_proxy",  "ALL_PROXY"};
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
-};
 
 bool proxied(const char* url) {
     SystemProxyRoute route;

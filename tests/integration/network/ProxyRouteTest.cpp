@@ -15,6 +15,7 @@
 
 #include "access/Recipes.h"
 #include "integration/support/ProgramRig.h"
+#include "integration/support/ProxyVariables.h"
 #include "platform/network/SystemProxyRoute.h"
 
 namespace tavimo::test {
@@ -95,28 +96,16 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// Sets the proxy environment for the test and puts back what was there.
+// The proxy for both schemes, and the hosts that go direct.
 class ProxyEnvironment {
 public:
-    ProxyEnvironment(const std::string& proxy, const char* noProxy) {
-        for (const char* name : kNames) {
-            if (qEnvironmentVariableIsSet(name)) m_saved.emplace_back(name, qgetenv(name));
-            qunsetenv(name);
-        }
-        qputenv("http_proxy", proxy.c_str());
-        qputenv("https_proxy", proxy.c_str());
-        qputenv("no_proxy", noProxy);
-    }
-    ~ProxyEnvironment() {
-        for (const char* name : kNames) qunsetenv(name);
-        for (const auto& [name, value] : m_saved) qputenv(name, value);
-    }
+    ProxyEnvironment(const std::string& proxy, const char* noProxy)
+        : m_variables({{"http_proxy", proxy.c_str()},
+                       {"https_proxy", proxy.c_str()},
+                       {"no_proxy", noProxy}}) {}
 
 private:
-    static constexpr const char* kNames[] = {"http_proxy", "https_proxy", "no_proxy",
-                                             "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY",
-                                             "all_proxy",  "ALL_PROXY"};
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    ProxyVariables m_variables;
 };
 
 bool credited(const demo::Record& record, int blog) {

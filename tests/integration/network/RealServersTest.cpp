@@ -66,11 +66,9 @@ bool credited(const demo::Record& record, int blog) {
 
 // Opens `url` in the page view and waits for the load to end; whether it showed the page.
 bool loadInPageView(ProgramRig& rig, const std::string& url) {
-    QWebEnginePage* page = rig.window().pageView()->page();
-    QSignalSpy finished(page, &QWebEnginePage::loadFinished);
     rig.window().navigate(url);
-    if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 30000)) return false;
-    return finished.takeFirst().at(0).toBool();
+    // As a blog visit asks: how the page the view was sent to ended.
+    return rig.window().pageOutcome().state == PageOutcome::State::Loaded;
 }
 
 int countLines(const std::string& log, std::initializer_list<const char*> parts) {

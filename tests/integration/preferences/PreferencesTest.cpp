@@ -62,6 +62,18 @@ quint16 closedPort() {
     return port;
 }
 
+// The program with the daily run's group in its preferences, on a stand-in systemctl; the
+// test starts it once its settings are in place.
+struct WithDailyGroup {
+    explicit WithDailyGroup(int reloadStatus = 0, const char* isEnabled = "disabled")
+        : systemctl(reloadStatus, isEnabled) {
+        rig.schedule = &schedule;
+    }
+    StandIn systemctl;
+    DailySchedule schedule = systemctl.schedule();
+    ProgramRig rig;
+};
+
 TEST(Preferences, CtrlCommaOpensThemOverTheWindow) {
     ProgramRig rig;
     PreferencesDialog* dialog = openByShortcut(rig);
@@ -103,11 +115,8 @@ TEST(Preferences, ThePanelsContextMenuOpensThem) {
 }
 
 TEST(Preferences, TheDailyRunsGroupStandsUnderTheOthersBeforeOk) {
-    QTemporaryDir dir;
-    DailySchedule schedule({dir.filePath(QStringLiteral("no-such-systemctl")),
-                            dir.filePath(QStringLiteral("units")), QStringLiteral("/bin/tavimo")});
-    ProgramRig rig;
-    rig.schedule = &schedule;
+    WithDailyGroup with;
+    ProgramRig& rig = with.rig;
     rig.start();
     PreferencesDialog* dialog = openByShortcut(rig);
     ASSERT_NE(dialog, nullptr);
@@ -144,10 +153,8 @@ TEST(Preferences, OkAppliesTheDailyRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        StandIn systemctl(c.reloadStatus, c.tick ? "disabled" : "enabled");
-        DailySchedule schedule = systemctl.schedule();
-        ProgramRig rig;
-        rig.schedule = &schedule;
+        WithDailyGroup with(c.reloadStatus, c.tick ? "disabled" : "enabled");
+        ProgramRig& rig = with.rig;
         rig.start();
         PreferencesDialog* dialog = openByShortcut(rig);
         ASSERT_NE(dialog, nullptr);
@@ -157,11 +164,11 @@ TEST(Preferences, OkAppliesTheDailyRun) {
         QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(4, daily->height() / 2));
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return rig.preferences().dialog() == nullptr; }, 5000));
-        EXPECT_EQ(systemctl.called().value(systemctl.called().size() - 1), q(c.lastCall));
+        EXPECT_EQ(with.systemctl.called().value(with.systemctl.called().size() - 1), q(c.lastCall));
         if (*c.box) {
             ASSERT_EQ(rig.boxes.size(), 1u);
             EXPECT_NE(rig.boxes[0].find(c.box), std::string::npos) << rig.boxes[0];
-            EXPECT_NE(rig.boxes[0].find(schedule.cronLine(QTime(8, 30)).toStdString()),
+            EXPECT_NE(rig.boxes[0].find(with.schedule.cronLine(QTime(8, 30)).toStdString()),
                       std::string::npos);
         } else {
             EXPECT_TRUE(rig.boxes.empty()) << rig.boxes.front();
@@ -173,11 +180,9 @@ TEST(Preferences, OkAppliesTheDailyRun) {
 // The message the daily run posts is shown where it is set for the run, and OK saves an
 // edited one as 开始留言 would: in config.ini, in the window's box, in the activity log.
 TEST(Preferences, TheDailyRunsMessageIsShownAndOkSavesIt) {
-    StandIn systemctl;
-    DailySchedule schedule = systemctl.schedule();
-    ProgramRig rig;
+    WithDailyGroup with;
+    ProgramRig& rig = with.rig;
     ProfileFile(rig.configPath()).write("相关设置"_gbk, "留言内容"_gbk, "早上好"_gbk);
-    rig.schedule = &schedule;
     rig.start();
     PreferencesDialog* dialog = openByShortcut(rig);
     ASSERT_NE(dialog, nullptr);
@@ -191,7 +196,8 @@ TEST(Preferences, TheDailyRunsMessageIsShownAndOkSavesIt) {
     EXPECT_EQ(qobject_cast<QPlainTextEdit*>(rig.unit("编辑框_留言内容"))->toPlainText(),
               q("第一行\n第二行"));
     EXPECT_NE(readFile(rig.logPath()).find("保存设置：留言内容"), std::string::npos);
-    EXPECT_FALSE(systemctl.called().contains(QStringLiteral("--user enable --now tavimo.timer")))
+    EXPECT_FALSE(
+        with.systemctl.called().contains(QStringLiteral("--user enable --now tavimo.timer")))
         << "the timer is left as it was";
 }
 
@@ -396,11 +402,8 @@ TEST(Preferences, KeyboardAndScreenReaderFriendly) {
 // With the keyboard alone: Tab from the first field passes every field, button and group
 // once, OK and Cancel included, and comes back to the first field.
 TEST(Preferences, TabWalksEveryUnitAndComesBack) {
-    QTemporaryDir dir;
-    DailySchedule schedule({dir.filePath(QStringLiteral("no-such-systemctl")),
-                            dir.filePath(QStringLiteral("units")), QStringLiteral("/bin/tavimo")});
-    ProgramRig rig;
-    rig.schedule = &schedule;
+    WithDailyGroup with;
+    ProgramRig& rig = with.rig;
     rig.start();
     PreferencesDialog* dialog = openByShortcut(rig);
     ASSERT_NE(dialog, nullptr);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 
 #include "integration/support/SystemctlStandIn.h"
 #include "platform/preferences/DailyScheduleBox.h"
+#include "support/SystemSeams.h"
 
 namespace tavimo {
 namespace {
@@ -268,6 +270,19 @@ TEST(DailySchedule, TheCronLineRunsExactlyTheProgramWhateverItsFoldersAreCalled)
         runsExactlyTheProgram(QString::fromUtf8(names.programFolder),
                               QString::fromUtf8(names.program), QString::fromUtf8(names.runtime));
     }
+}
+
+// A pipe where the timer's time file should be: reading the state does not wait for a writer,
+// the default time stands, and OK's write puts a file in its place.
+TEST(DailySchedule, APipeInPlaceOfTheTimeFileHoldsNothing) {
+    StandIn systemctl;
+    DailySchedule schedule = systemctl.schedule();
+    QDir().mkpath(QFileInfo(schedule.dropInPath()).path());
+    ASSERT_TRUE(test::makeNamedPipe(schedule.dropInPath().toStdString()));
+    EXPECT_EQ(schedule.current().time, QTime(8, 30));
+    EXPECT_TRUE(schedule.apply(true, QTime(7, 0)).done);
+    EXPECT_TRUE(QFileInfo(schedule.dropInPath()).isFile());
+    EXPECT_EQ(schedule.current().time, QTime(7, 0));
 }
 
 TEST(DailySchedule, AMissingSystemctlIsSaidAndTheDefaultTimeStands) {

@@ -114,6 +114,22 @@ TEST_F(AppSettingsTest, AMessageSavedNowReadsBackUnchanged) {
     EXPECT_EQ(settings().load().message, "a\r\nb");
 }
 
+// Typed characters GBK lacks reach the window as references ("&#128512;"): config.ini and the
+// keyring keep the characters themselves, so a restart shows what was typed.
+TEST_F(AppSettingsTest, CharactersGbkLacksAreKeptAsTyped) {
+    const std::string account = utf8ToGbk("小明😀");
+    settings().saveAccount(account);
+    settings().saveMessage(utf8ToGbk("早上好🌞\r\n第二行"));
+    settings().savePassword(account, utf8ToGbk("pw🔑"), [](bool) {});
+    const SettingsStore::Saved saved = settings().load();
+    EXPECT_EQ(gbkToUtf8(saved.account), "小明😀");
+    EXPECT_EQ(gbkToUtf8(saved.message), "早上好🌞\r\n第二行");
+    std::optional<std::string> password;
+    settings().loadPassword(saved.account, [&](std::optional<std::string> p) { password = p; });
+    ASSERT_TRUE(password.has_value()) << "found under the account as config.ini holds it";
+    EXPECT_EQ(gbkToUtf8(*password), "pw🔑");
+}
+
 TEST_F(AppSettingsTest, TheKeyringsPasswordArrivesWhenItAnswers) {
     put(config(), "[相关设置]\r\n帐号=me\r\n密码=old plain\r\n"_gbk);
     EXPECT_EQ(settings().load().password, "old plain") << "an older file's, until it is moved";

@@ -28,6 +28,10 @@ struct Reply {
 
 TEST(ActivityLogging, EachRequestsOutcomeIsOneLine) {
     const SiteProfile site;
+    SiteProfile moved;
+    moved.signIn = {Scheme::Https, "login.example.net", 8443};
+    moved.space = {Scheme::Http, "space.example.net", 80};
+    moved.community = {Scheme::Http, "bbs.example.net", 80};
     const Reply cases[] = {
         {"accepted login", loginRecipe(site, "demo", "pw"), "welcome",
          "登录：网站已接受（HTTP 200）"},
@@ -49,33 +53,13 @@ TEST(ActivityLogging, EachRequestsOutcomeIsOneLine) {
         {"task page", checkinPageRecipe(site), taskPage({301, 302, 303}),
          "打卡任务页：3 个用户（HTTP 200）"},
         {"silent task page", checkinPageRecipe(site), std::nullopt, "错误：打卡任务页：网站无应答"},
-    };
-    for (const Reply& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeRequests fake;
-        fake.respond = [&](const SentRequest&) { return c.body; };
-        MemoryLog log;
-        LoggingRequestFactory requests(fake, log);
-        ProgramState state;
-        state.request = requests.create();
-        sendRecipe(state, c.recipe);
-        EXPECT_THAT(log.lines, ElementsAre(c.line));
-        EXPECT_EQ(state.responseText, c.body.value_or("")) << "the reply passes through unchanged";
-    }
-}
-
-// The log names a request by what the workflow sent it for, not by its address: on hosts
-// other than the ones the program started with, the lines read the same.
-TEST(ActivityLogging, ARequestIsNamedByItsPurposeOnWhateverHostsTheSiteIs) {
-    SiteProfile moved;
-    moved.signIn = {Scheme::Https, "login.example.net", 8443};
-    moved.space = {Scheme::Http, "space.example.net", 80};
-    moved.community = {Scheme::Http, "bbs.example.net", 80};
-    const Reply cases[] = {
-        {"login", loginRecipe(moved, "demo", "pw"), "welcome", "登录：网站已接受（HTTP 200）"},
-        {"friend page", friendPageRecipe(moved, 4), friendPage({{"a", 1}}, false),
+        // A request is named by what the workflow sent it for, not by its address: on hosts
+        // other than the ones the program started with, the lines read the same.
+        {"login on moved hosts", loginRecipe(moved, "demo", "pw"), "welcome",
+         "登录：网站已接受（HTTP 200）"},
+        {"friend page on moved hosts", friendPageRecipe(moved, 4), friendPage({{"a", 1}}, false),
          "好友页 4：1 个好友（HTTP 200）"},
-        {"post", messagePostRecipe(moved, 20001, "hi"), "留言成功了"_gbk,
+        {"post on moved hosts", messagePostRecipe(moved, 20001, "hi"), "留言成功了"_gbk,
          "留言给 20001：留言成功（HTTP 200）"},
     };
     for (const Reply& c : cases) {
@@ -88,6 +72,7 @@ TEST(ActivityLogging, ARequestIsNamedByItsPurposeOnWhateverHostsTheSiteIs) {
         state.request = requests.create();
         sendRecipe(state, c.recipe);
         EXPECT_THAT(log.lines, ElementsAre(c.line));
+        EXPECT_EQ(state.responseText, c.body.value_or("")) << "the reply passes through unchanged";
     }
 }
 
