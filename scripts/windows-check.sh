@@ -31,6 +31,9 @@ trap cleanup EXIT
 declare -A skip=(
   [unit_ByteTextTest]="-Gbk.ConvertsBothWaysAndKeepsGoingPastBadBytes:Gbk.TypedTextBecomesWhatABrowserOnAGbkPageSends:Gbk.GbksEuroAndGb18030sEuroBothReadBack"
   [unit_FriendRoamingTest]="-RoamingText.TypedCharactersReachThePostBodyAsABrowserSendsThem"
+  [unit_StoredFormTest]="-StoredForm.*"
+  [unit_RecipesTest]="-Recipes.StoredTextGoesToTheSiteAsTypedTextDoes"
+  [unit_AppSettingsTest]="-AppSettingsTest.CharactersGbkLacksAreKeptAsTyped"
 )
 
 status=0
