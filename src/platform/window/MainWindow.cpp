@@ -146,8 +146,10 @@ void MainWindow::connectEvents() {
             m_pageOutcome = {PageOutcome::State::Loaded, {}};
             return;
         }
-        // A failure's reason comes with the load's own report, just after: only without one
-        // does the failure stand bare.
+        // The end of the load this one replaced (stopped) comes after the new address is set:
+        // only a failure of a load seen starting is this page's. Its reason comes with the
+        // load's own report, just after: only without one does the failure stand bare.
+        if (m_pageLoad != PageLoad::Started) return;
         QTimer::singleShot(kReasonPatienceMs, this, [this, navigation = m_navigations] {
             if (navigation != m_navigations || m_pageOutcome.state != PageOutcome::State::Loading)
                 return;

@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <regex>
@@ -68,7 +69,10 @@ bool credited(const demo::Record& record, int blog) {
 bool loadInPageView(ProgramRig& rig, const std::string& url) {
     rig.window().navigate(url);
     // As a blog visit asks: how the page the view was sent to ended.
-    return rig.window().pageOutcome().state == PageOutcome::State::Loaded;
+    const PageOutcome outcome = rig.window().pageOutcome();
+    if (outcome.state != PageOutcome::State::Loaded)
+        std::fprintf(stderr, "%s did not open: %s\n", url.c_str(), outcome.reason.c_str());
+    return outcome.state == PageOutcome::State::Loaded;
 }
 
 int countLines(const std::string& log, std::initializer_list<const char*> parts) {
