@@ -128,54 +128,9 @@ TEST_F(HttpsSite, AnUntrustedCertificateFailsTheLogin) {
     EXPECT_TRUE(rig.boxes.empty());  // a failed update check asks nothing
 }
 
-// A page reached over https never sends the next hop over plain http.
-TEST_F(HttpsSite, ARedirectFromHttpsToHttpIsNotFollowed) {
-    trust(certificate);
-    httplib::Server plain;
-    std::atomic<int> plainHits = 0;
-    plain.Get("/", [&](const httplib::Request&, httplib::Response& res) {
-        ++plainHits;
-        res.set_content("plain", "text/plain");
-    });
-    const int plainPort = plain.bind_to_any_port("127.0.0.1");
-    httplib::SSLServer secure(certificate.cert.c_str(), certificate.key.c_str());
-    ASSERT_TRUE(secure.is_valid());
-    secure.Get("/down", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort) + "/", 302);
-    });
-    secure.Get("/up", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("/page", 302);
-    });
-    secure.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("secure page", "text/plain");
-    });
-    const int securePort = secure.bind_to_any_port("127.0.0.1");
-    std::thread plainThread([&] { plain.listen_after_bind(); });
-    std::thread secureThread([&] { secure.listen_after_bind(); });
-    while (!plain.is_running() || !secure.is_running()) std::this_thread::yield();
-
-    {
-        QNetworkAccessManager nam;
-        useSystemProxyRoute(nam);
-        NetworkRequestObject request(nam, 5000);
-        const std::string origin = "https://127.0.0.1:" + std::to_string(securePort);
-        request.open("GET", origin + "/up", false);
-        request.send("");
-        EXPECT_EQ(request.responseBody(), "secure page");
-        request.open("GET", origin + "/down", false);
-        request.send("");
-        EXPECT_EQ(request.responseBody(), "");
-        EXPECT_FALSE(request.answered());
-    }  // the manager closes its connections: the servers stop at once
-    plain.stop();
-    secure.stop();
-    plainThread.join();
-    secureThread.join();
-    EXPECT_EQ(plainHits, 0);
-}
-
-// The page view refuses the same redirect the request object refuses, and follows the rest.
-TEST_F(HttpsSite, ThePageViewFollowsNoRedirectFromHttpsToHttp) {
+// A page reached over https never sends the next hop over plain http, through either channel;
+// a redirect within https is followed by both.
+TEST_F(HttpsSite, NeitherChannelFollowsARedirectFromHttpsToHttp) {
     trust(certificate);
     httplib::Server plain;
     std::atomic<int> plainHits = 0;
@@ -203,6 +158,19 @@ TEST_F(HttpsSite, ThePageViewFollowsNoRedirectFromHttpsToHttp) {
     while (!plain.is_running() || !secure.is_running()) std::this_thread::yield();
 
     {
+        QNetworkAccessManager nam;
+        useSystemProxyRoute(nam);
+        NetworkRequestObject request(nam, 5000);
+        const std::string origin = "https://127.0.0.1:" + std::to_string(securePort);
+        request.open("GET", origin + "/up", false);
+        request.send("");
+        EXPECT_EQ(request.responseBody(), "secure page");
+        request.open("GET", origin + "/down", false);
+        request.send("");
+        EXPECT_EQ(request.responseBody(), "");
+        EXPECT_FALSE(request.answered());
+    }  // the manager closes its connections
+    {
         QWebEngineProfile profile;
         WebOnlyPage page(&profile);
         const auto load = [&](const char* path) {
@@ -212,8 +180,9 @@ TEST_F(HttpsSite, ThePageViewFollowsNoRedirectFromHttpsToHttp) {
                                .arg(QString::fromLatin1(path))));
             EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 20000)) << path;
         };
+        const int before = pageHits;
         load("/up");
-        EXPECT_EQ(pageHits, 1);
+        EXPECT_EQ(pageHits, before + 1);
         EXPECT_EQ(page.url().path(), QStringLiteral("/page"));
         load("/down");
         EXPECT_NE(page.url().scheme(), QStringLiteral("http"));
