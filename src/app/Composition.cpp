@@ -111,9 +111,7 @@ void Composition::runTheDay() {
 // A second start asked to see this one: the window comes up in front, where a person sees it.
 bool Composition::bringUp() {
     if (QGuiApplication::platformName() == u"offscreen") return false;
-    m_window.showNormal();
-    m_window.raise();
-    m_window.activateWindow();
+    m_window.bringToFront();
     return true;
 }
 

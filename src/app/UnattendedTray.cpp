@@ -17,11 +17,7 @@ UnattendedTray::UnattendedTray(MainWindow& window, AutoRun& run, QObject* parent
     auto* menu = new QMenu(&m_window);
     QAction* showWindow = menu->addAction(QStringLiteral("显示窗口"));
     showWindow->setObjectName(QStringLiteral("trayShowWindow"));
-    connect(showWindow, &QAction::triggered, this, [this] {
-        m_window.showNormal();
-        m_window.raise();
-        m_window.activateWindow();
-    });
+    connect(showWindow, &QAction::triggered, this, [this] { m_window.bringToFront(); });
     QAction* stop = menu->addAction(QStringLiteral("停止自动运行（当前好友之后）"));
     stop->setObjectName(QStringLiteral("trayStop"));
     connect(stop, &QAction::triggered, this, [this] { m_run.requestStop(); });

@@ -12,11 +12,7 @@ id=io.github.brenhold.Tavimo
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
   cat "$prefix.log"
@@ -110,8 +106,4 @@ rm -rf "$runtime"
 grep -qx 'Persistent=true' "$units/tavimo.timer" || fail "the timer is not persistent"
 grep -qx 'WantedBy=timers.target' "$units/tavimo.timer" || fail "the timer cannot be enabled"
 
-if ((failures)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "install layout: all checks passed"
+finish "install layout"

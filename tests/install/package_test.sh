@@ -10,11 +10,7 @@ version=${2:?version}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 if ! "$source_dir/scripts/package.sh" >"$work/package.log" 2>&1; then
   cat "$work/package.log"
@@ -60,8 +56,4 @@ entry() { dpkg-parsechangelog -l "$work/changelog" -S "$1"; }
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
   "$doc/copyright" || fail "the copyright file is not in the machine-readable format"
 
-if ((failures)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "package: all checks passed"
+finish "package"

@@ -10,11 +10,7 @@ version=${2:?version}
 home=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-answers.XXXXXX")
 trap 'rm -rf "$home"' EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 # No display of any kind, and a home of its own should anything be written after all.
 run() {
@@ -44,8 +40,4 @@ done
 leftovers=$(cd "$home" && find . -mindepth 1 ! -name out ! -name err)
 [ -z "$leftovers" ] || fail "the answers left files behind: $leftovers"
 
-if ((failures)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "answers without a display: all checks passed"
+finish "answers without a display"

@@ -163,6 +163,12 @@ void MainWindow::connectEvents() {
     });
 }
 
+void MainWindow::bringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
 
 void MainWindow::run(const std::function<void()>& handler) {

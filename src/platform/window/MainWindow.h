@@ -66,6 +66,8 @@ public:
     void setTimeScale(double scale) { m_timeScale = scale; }
     double timeScale() const { return m_timeScale; }
     void setMessageBoxAnswerer(MessageBoxAnswerer answerer) { m_answerer = std::move(answerer); }
+    // Up on the screen, in front of the other windows (from the tray, for a second start).
+    void bringToFront();
 
     QWebEngineView* pageView() const { return m_pageView; }
     QProgressBar* progressBar() const { return m_progress; }

@@ -62,12 +62,16 @@ quint16 closedPort() {
     return port;
 }
 
-// The program with the daily run's group in its preferences, on a stand-in systemctl; the
-// test starts it once its settings are in place.
+// The program with the daily run's group in its preferences, on a stand-in systemctl; open()
+// starts it (once the test's settings are in place) and opens the preferences.
 struct WithDailyGroup {
     explicit WithDailyGroup(int reloadStatus = 0, const char* isEnabled = "disabled")
         : systemctl(reloadStatus, isEnabled) {
         rig.schedule = &schedule;
+    }
+    PreferencesDialog* open() {
+        rig.start();
+        return openByShortcut(rig);
     }
     StandIn systemctl;
     DailySchedule schedule = systemctl.schedule();
@@ -117,8 +121,7 @@ TEST(Preferences, ThePanelsContextMenuOpensThem) {
 TEST(Preferences, TheDailyRunsGroupStandsUnderTheOthersBeforeOk) {
     WithDailyGroup with;
     ProgramRig& rig = with.rig;
-    rig.start();
-    PreferencesDialog* dialog = openByShortcut(rig);
+    PreferencesDialog* dialog = with.open();
     ASSERT_NE(dialog, nullptr);
     QGroupBox* daily = nullptr;
     for (QGroupBox* box : dialog->findChildren<QGroupBox*>())
@@ -155,8 +158,7 @@ TEST(Preferences, OkAppliesTheDailyRun) {
         SCOPED_TRACE(c.what);
         WithDailyGroup with(c.reloadStatus, c.tick ? "disabled" : "enabled");
         ProgramRig& rig = with.rig;
-        rig.start();
-        PreferencesDialog* dialog = openByShortcut(rig);
+        PreferencesDialog* dialog = with.open();
         ASSERT_NE(dialog, nullptr);
         auto* daily = dialog->findChild<QCheckBox*>(QStringLiteral("daily"));
         ASSERT_NE(daily, nullptr);
@@ -183,8 +185,7 @@ TEST(Preferences, TheDailyRunsMessageIsShownAndOkSavesIt) {
     WithDailyGroup with;
     ProgramRig& rig = with.rig;
     ProfileFile(rig.configPath()).write("相关设置"_gbk, "留言内容"_gbk, "早上好"_gbk);
-    rig.start();
-    PreferencesDialog* dialog = openByShortcut(rig);
+    PreferencesDialog* dialog = with.open();
     ASSERT_NE(dialog, nullptr);
     auto* message = dialog->findChild<QPlainTextEdit*>(QStringLiteral("dailyMessage"));
     ASSERT_NE(message, nullptr);
@@ -404,8 +405,7 @@ TEST(Preferences, KeyboardAndScreenReaderFriendly) {
 TEST(Preferences, TabWalksEveryUnitAndComesBack) {
     WithDailyGroup with;
     ProgramRig& rig = with.rig;
-    rig.start();
-    PreferencesDialog* dialog = openByShortcut(rig);
+    PreferencesDialog* dialog = with.open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     QWidget* first = dialog->field(Role::SignIn);
